@@ -1,0 +1,52 @@
+// Core-cycle figures for Google Benchmark.
+//
+// The clock rate is measured once by timing a chain of dependent additions,
+// each of which takes exactly one core cycle, so the figures are core cycles
+// (not reference TSC ticks) at whatever frequency the core runs under load.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+namespace orvek::bench {
+
+inline double measure_core_hz() {
+  constexpr long kRounds = 2000000;  // 100 adds each
+  auto run = [] {
+    uint64_t x = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (long i = 0; i < kRounds; ++i) {
+      asm volatile(
+          ".rept 100\n\t"
+          "add $1, %0\n\t"
+          ".endr"
+          : "+r"(x));
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(x);
+    return std::chrono::duration<double>(t1 - t0).count();
+  };
+  run();  // warm up the core to its running frequency
+  double best = 1e9;
+  for (int k = 0; k < 5; ++k) {
+    double s = run();
+    if (s < best) best = s;
+  }
+  return double(kRounds) * 100 / best;
+}
+
+inline double core_hz() {
+  static double hz = measure_core_hz();
+  return hz;
+}
+
+// Reports "cycles/<unit>" for `units` units of work per iteration
+// (limbs for linear kernels, limb products for base cases).
+inline void report_cycles(benchmark::State& state, double units, const char* name = "cycles/limb") {
+  state.counters[name] = benchmark::Counter(units * double(state.iterations()) / core_hz(),
+                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace orvek::bench
