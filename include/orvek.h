@@ -214,6 +214,12 @@ ORVEK_API unsigned int nxn_cpuid(char buffer[12], unsigned int leaf);
  * ====================================================================== */
 /* @@INTEGER-SECTION@@ */
 
+/* @@INTEGER-ARITH-SECTION@@ */
+
+/* @@INTEGER-DIV-SECTION@@ */
+
+/* @@INTEGER-BITS-SECTION@@ */
+
 /* @@INTEGER-IO-SECTION@@ */
 
 #ifdef __cplusplus

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Side-by-side timings of orvek against libtommath, Boost.Multiprecision
+# cpp_int, OpenSSL BIGNUM and Python's int. Installs the peers with apt-get.
+#   bench/peers/run.sh [build-dir]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+build=${1:-$top/build}
+
+missing=()
+[ -f /usr/include/tommath.h ] || missing+=(libtommath-dev)
+[ -f /usr/include/boost/multiprecision/cpp_int.hpp ] || missing+=(libboost-dev)
+[ -f /usr/include/openssl/bn.h ] || missing+=(libssl-dev)
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+if [ ! -f "$build/liborvek.a" ]; then
+  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target orvek_static
+fi
+out=$(mktemp -d)
+g++ -O2 -std=c++20 -DNDEBUG -I"$top/include" "$here/peers.cpp" "$build/liborvek.a" \
+    -ltommath -lcrypto -o "$out/peers"
+"$out/peers" "$here/peers.py"
+rm -rf "$out"
