@@ -21,9 +21,9 @@ soname=$(readelf -d "$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 [ "$soname" = "liborvek.so.0" ] || { echo "SONAME is '$soname'"; fail=1; }
 
 # The compiler's own frame_dummy entry is the only static initialiser allowed.
-init=$(readelf -S -W "$lib" | awk '$2 == ".init_array" {print strtonum("0x" $6)}')
-if [ -n "$init" ] && [ "$init" -gt 8 ]; then
-  echo ".init_array holds $((init / 8)) entries: something runs at load"; fail=1
+init=$(readelf -S -W "$lib" | sed -n 's/.*\] \.init_array *[A-Z_]* *[0-9a-f]* *[0-9a-f]* *\([0-9a-f]*\).*/\1/p')
+if [ -n "$init" ] && [ $((16#$init)) -gt 8 ]; then
+  echo ".init_array holds $((16#$init / 8)) entries: something runs at load"; fail=1
 fi
 
 # Every prototype in the header names an exported symbol.

@@ -1,0 +1,57 @@
+// Radix conversion: an integer of 10^3 .. 10^6 decimal digits to its decimal
+// string and back, time per conversion. bench/radix_vs_python.py runs the
+// same conversions in Python and prints the ratios.
+#include <benchmark/benchmark.h>
+
+#include "orvek.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A fixed pseudo-random decimal string of `digits` digits, leading digit nonzero.
+std::string decimal_text(size_t digits) {
+  std::string s(digits, '0');
+  uint64_t x = 0x9E3779B97F4A7C15ull ^ digits;
+  for (auto& c : s) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    c = char('0' + x % 10);
+  }
+  if (s[0] == '0') s[0] = '7';
+  return s;
+}
+
+void BM_IntegerToDecimal(benchmark::State& state) {
+  const size_t digits = size_t(state.range(0));
+  nxz_t x;
+  nxz_init_set_str(x, decimal_text(digits).c_str(), 10);
+  std::vector<char> buf(digits + 2);
+  for (auto _ : state) {
+    nxz_get_str(buf.data(), 10, x);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  state.counters["digits"] = double(digits);
+  nxz_clear(x);
+}
+
+void BM_DecimalToInteger(benchmark::State& state) {
+  const size_t digits = size_t(state.range(0));
+  const std::string s = decimal_text(digits);
+  nxz_t x;
+  nxz_init(x);
+  for (auto _ : state) {
+    nxz_set_str(x, s.c_str(), 10);
+    benchmark::DoNotOptimize(x->_nx_d);
+  }
+  state.counters["digits"] = double(digits);
+  nxz_clear(x);
+}
+
+}  // namespace
+
+BENCHMARK(BM_IntegerToDecimal)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecimalToInteger)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

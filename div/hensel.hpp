@@ -1,0 +1,56 @@
+// Internal declarations of the Hensel (2-adic) division family: the fixed
+// size rules shared by its files, the negated limb inverse, and the stand-ins
+// for the wrap-around product and the low power, which the Newton forms call.
+#pragma once
+
+#include "frame/frame.hpp"
+
+namespace orvek {
+
+// Fixed size rules (limbs). The schoolbook/divide-and-conquer boundary of
+// the quotient-and-remainder forms is 2 * toom22_mul_cutoff(), read at each
+// decision.
+constexpr nx_size_t bdiv_q_dc_min = 180;     // quotient-only forms: schoolbook below
+constexpr nx_size_t bdiv_mu_min = 2000;      // block-wise Newton from here on
+constexpr nx_size_t binvert_newton_min = 300; // nxn_binvert: one Hensel division below
+constexpr nx_size_t bdiv_block_mul_max = 32;  // block products: plain product below
+
+// dinv = -1/d mod B for odd d, the multiplier the Hensel quotient limbs use.
+inline limb bdiv_neg_inverse(limb d) { return 0 - binvert_limb(d); }
+
+// Scratch of a product modulo B^t - 1 of an x-limb by a y-limb operand.
+inline nx_size_t mulmod_bnm1_scratch(nx_size_t t, nx_size_t x, nx_size_t y) {
+  nx_size_t half = t / 2;
+  return t + 4 + (half >= x ? 0 : (half < y ? t : half));
+}
+
+// Turns P = D*q mod (B^t - 1), the wrap-around residue of an exact product of
+// t + w limbs (0 < w <= the number of limbs of q), back into the exact
+// product {P, t + w}. {known, w} are the exact product's low w limbs, which
+// the caller knows (they equal the running remainder's low limbs). P must
+// have room for t + w limbs.
+void bdiv_unwrap_product(limb* P, nx_size_t t, nx_size_t w, const limb* known);
+
+// ---------------------------------------------------------------------------
+// Stand-ins. Each has the contract of the library function whose name it
+// carries and computes the same result by plainer means; every call site
+// writes `hensel_interim::name`, so a search finds them all when the real
+// function replaces them.
+namespace hensel_interim {
+
+// {rp, rn} = {ap, an} * {bp, bn} mod (B^rn - 1), 0 < bn <= an <= rn; the
+// residue of zero may come out as B^rn - 1. rp overlaps neither operand; tp
+// is not used. Computed as the full product (nxn_mul) folded once.
+void mulmod_bnm1(limb* rp, nx_size_t rn, const limb* ap, nx_size_t an, const limb* bp,
+                 nx_size_t bn, limb* tp);
+
+// The size m >= n at which the wrap-around product is efficient.
+nx_size_t mulmod_bnm1_next_size(nx_size_t n);
+
+// {rp, n} = {bp, n}^E mod B^n for E = {ep, en}, en >= 1, ep[en - 1] != 0;
+// rp overlaps nothing; tp holds n limbs. Computed by left-to-right binary
+// powering with nxn_sqrlo and nxn_mullo_n.
+void powlo(limb* rp, const limb* bp, const limb* ep, nx_size_t en, nx_size_t n, limb* tp);
+
+}  // namespace hensel_interim
+}  // namespace orvek

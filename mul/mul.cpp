@@ -1,0 +1,195 @@
+// The product entry points: nxn_mul for any two sizes, nxn_mul_n for equal
+// ones. The algorithm is chosen from the sizes alone.
+//
+// nxn_mul keeps three regimes apart. A short operand (below the Toom-2
+// threshold) against a long one is the schoolbook kernel, cut into 500-limb
+// pieces of the long operand so that the running part of the result stays
+// small; only the vn limbs where consecutive pieces overlap are saved and
+// added. Above that, a long operand is cut into nearly balanced pieces (2 vn,
+// or 3 vn in the transform range) whose products are accumulated: only the
+// low vn limbs of each piece's product need an addition, the rest is copied
+// above them. Nearly balanced pairs go straight to one Toom product chosen by
+// the size ratio.
+#include "mul/mul.hpp"
+
+using namespace orvek;
+
+namespace {
+
+// Pieces of the long operand in the short-operand schoolbook product.
+constexpr nx_size_t kBasecasePiece = 500;
+// Room for the overlap of two consecutive pieces: vn < toom22_mul_cutoff,
+// which the dispatch table keeps at 29 or below.
+constexpr nx_size_t kOverlapLimbs = 28;
+
+// vn < toom22_mul_cutoff <= un, un > vn.
+void mul_short(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {
+  // Few limbs in all, or a one- or two-limb multiplier: one kernel call.
+  if (un <= kBasecasePiece || vn <= 2) return nxn_mul_basecase(rp, up, un, vp, vn);
+
+  limb saved[kOverlapLimbs];
+  nxn_mul_basecase(rp, up, kBasecasePiece, vp, vn);
+  rp += kBasecasePiece, up += kBasecasePiece, un -= kBasecasePiece;
+  while (un > kBasecasePiece) {
+    nxn_copyi(saved, rp, vn);
+    nxn_mul_basecase(rp, up, kBasecasePiece, vp, vn);
+    if (nxn_add_n(rp, rp, saved, vn)) nxn_add_1(rp + vn, rp + vn, kBasecasePiece, 1);
+    rp += kBasecasePiece, up += kBasecasePiece, un -= kBasecasePiece;
+  }
+  // Last piece, 1 to 500 limbs: the kernel wants the longer operand first.
+  nxn_copyi(saved, rp, vn);
+  if (un >= vn)
+    nxn_mul_basecase(rp, up, un, vp, vn);
+  else
+    nxn_mul_basecase(rp, vp, vn, up, un);
+  if (nxn_add_n(rp, rp, saved, vn)) nxn_add_1(rp + vn, rp + vn, un, 1);
+}
+
+// Toom-2 range, vn <= m < 3 vn: the form that fits the ratio.
+void toom2_by_ratio(limb* rp, const limb* up, nx_size_t m, const limb* vp, nx_size_t vn, limb* ws) {
+  if (4 * m < 5 * vn) return nxn_toom22_mul(rp, up, m, vp, vn, ws);
+  if (4 * m >= 7 * vn) return interim::toom42_mul(rp, up, m, vp, vn, ws);
+  return interim::toom32_mul(rp, up, m, vp, vn, ws);
+}
+
+// toom22_mul_cutoff <= vn < toom33_mul_cutoff, un > vn.
+void mul_toom2_range(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {
+  Scratch tmp;
+  limb* ws = ORVEK_TMP_LIMBS(tmp, 9 * vn / 2 + 128);
+  if (un < 3 * vn) return toom2_by_ratio(rp, up, un, vp, vn, ws);
+
+  // 2 vn-limb pieces by Toom-42 while at least 3 vn limbs remain.
+  limb* piece = ORVEK_TMP_LIMBS(tmp, 4 * vn);
+  interim::toom42_mul(rp, up, 2 * vn, vp, vn, ws);
+  rp += 2 * vn, up += 2 * vn, un -= 2 * vn;
+  while (un >= 3 * vn) {
+    interim::toom42_mul(piece, up, 2 * vn, vp, vn, ws);
+    accumulate_piece(rp, piece, vn, 3 * vn);
+    rp += 2 * vn, up += 2 * vn, un -= 2 * vn;
+  }
+  // vn <= un < 3 vn.
+  toom2_by_ratio(piece, up, un, vp, vn, ws);
+  accumulate_piece(rp, piece, vn, un + vn);
+}
+
+// Transform range with un >= 8 vn: 3 vn-limb pieces while twice the rest is
+// at least 7 vn; the rest, vn/2 to 3.5 vn limbs, by the general product.
+void mul_fft_pieces(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {
+  Scratch tmp;
+  limb* piece = ORVEK_TMP_LIMBS(tmp, 9 * vn / 2);
+  interim::nussbaumer_mul(rp, up, 3 * vn, vp, vn);
+  rp += 3 * vn, up += 3 * vn, un -= 3 * vn;
+  while (2 * un >= 7 * vn) {
+    interim::nussbaumer_mul(piece, up, 3 * vn, vp, vn);
+    accumulate_piece(rp, piece, vn, 4 * vn);
+    rp += 3 * vn, up += 3 * vn, un -= 3 * vn;
+  }
+  if (un >= vn)
+    nxn_mul(piece, up, un, vp, vn);
+  else
+    nxn_mul(piece, vp, vn, up, un);
+  accumulate_piece(rp, piece, vn, un + vn);
+}
+
+// Toom-42 below 110 limbs of V, Toom-63 from there on.
+void toom42_or_63(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
+  if (vn < 110) return interim::toom42_mul(rp, up, un, vp, vn, ws);
+  return interim::toom63_mul(rp, up, un, vp, vn, ws);
+}
+
+// 2 un >= 5 vn above the Toom-3 threshold: 2 vn-limb pieces while twice the
+// rest is at least 5 vn; the rest, vn/2 to 2.5 vn limbs, by the general product.
+void mul_toom_pieces(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
+  Scratch tmp;
+  limb* piece = ORVEK_TMP_LIMBS(tmp, 7 * vn / 2);
+  toom42_or_63(rp, up, 2 * vn, vp, vn, ws);
+  rp += 2 * vn, up += 2 * vn, un -= 2 * vn;
+  while (2 * un >= 5 * vn) {
+    toom42_or_63(piece, up, 2 * vn, vp, vn, ws);
+    accumulate_piece(rp, piece, vn, 3 * vn);
+    rp += 2 * vn, up += 2 * vn, un -= 2 * vn;
+  }
+  if (un >= vn)
+    nxn_mul(piece, up, un, vp, vn);
+  else
+    nxn_mul(piece, vp, vn, up, un);
+  accumulate_piece(rp, piece, vn, un + vn);
+}
+
+// vn >= toom33_mul_cutoff, un > vn.
+void mul_large(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {
+  Scratch tmp;
+  // Transform range: one transform product, or 3 vn-limb pieces when long.
+  if (un + vn >= 4000 && 3 * vn >= 2000) {
+    if (un < 8 * vn) return interim::nussbaumer_mul(rp, up, un, vp, vn);
+    return mul_fft_pieces(rp, up, un, vp, vn);
+  }
+  // Nearly balanced and large: one high-order Toom product.
+  if (vn >= 300 && 3 * un + 12 < 4 * vn) {
+    if (vn < 350) {
+      limb* ws = ORVEK_TMP_LIMBS(tmp, 3 * un + 64);
+      return nxn_toom44_mul(rp, up, un, vp, vn, ws);
+    }
+    if (vn < 450) {
+      limb* ws = ORVEK_TMP_LIMBS(tmp, 12 * ((un + vn) / 10) + 426);
+      return nxn_toom6h_mul(rp, up, un, vp, vn, ws);
+    }
+    limb* ws = ORVEK_TMP_LIMBS(tmp, 15 * ((un + vn) / 14) + 486);
+    return nxn_toom8h_mul(rp, up, un, vp, vn, ws);
+  }
+  limb* ws = ORVEK_TMP_LIMBS(tmp, 4 * vn + 64);
+  if (2 * un >= 5 * vn) return mul_toom_pieces(rp, up, un, vp, vn, ws);    // long: pieces
+  if (6 * un < 7 * vn) return nxn_toom33_mul(rp, up, un, vp, vn, ws);      // ratio < 7/6
+  if (2 * un < 3 * vn)                                                     // ratio < 3/2
+    return vn < 100 ? interim::toom32_mul(rp, up, un, vp, vn, ws) : interim::toom43_mul(rp, up, un, vp, vn, ws);
+  if (6 * un >= 11 * vn)                                                   // ratio >= 11/6
+    return vn < 110 ? interim::toom42_mul(rp, up, un, vp, vn, ws) : interim::toom63_mul(rp, up, un, vp, vn, ws);
+  if (4 * un >= 7 * vn)                                                    // ratio >= 7/4
+    return vn < 100 ? interim::toom42_mul(rp, up, un, vp, vn, ws) : interim::toom53_mul(rp, up, un, vp, vn, ws);
+  return vn < 110 ? interim::toom32_mul(rp, up, un, vp, vn, ws) : interim::toom53_mul(rp, up, un, vp, vn, ws);
+}
+
+void mul_select(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {
+  if (un < toom22_mul_cutoff()) return nxn_mul_basecase(rp, up, un, vp, vn);  // both small
+  if (un == vn) return nxn_mul_n(rp, up, vp, un);                            // balanced
+  if (vn < toom22_mul_cutoff()) return mul_short(rp, up, un, vp, vn);        // only un large
+  if (vn < toom33_mul_cutoff()) return mul_toom2_range(rp, up, un, vp, vn);
+  return mul_large(rp, up, un, vp, vn);
+}
+
+}  // namespace
+
+// {rp, un + vn} = {up, un} * {vp, vn}; un >= vn >= 1; rp overlaps neither
+// operand. Returns the top limb of the product, which may be zero.
+nx_limb_t nxn_mul(nx_ptr rp, nx_srcptr up, nx_size_t un, nx_srcptr vp, nx_size_t vn) {
+  mul_select(rp, up, un, vp, vn);
+  return rp[un + vn - 1];
+}
+
+// {rp, 2n} = {up, n} * {vp, n}; n >= 1; rp overlaps neither operand.
+void nxn_mul_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n) {
+  if (n < toom22_mul_cutoff()) return nxn_mul_basecase(rp, up, n, vp, n);
+  if (n < toom33_mul_cutoff()) {
+    // toom33_mul_cutoff never exceeds 130; this area serves every n below it.
+    limb ws[386];
+    return nxn_toom22_mul(rp, up, n, vp, n, ws);
+  }
+  Scratch tmp;
+  if (n < 300) {
+    limb* ws = ORVEK_TMP_LIMBS(tmp, 3 * n + 64);
+    return nxn_toom33_mul(rp, up, n, vp, n, ws);
+  }
+  if (n < 350) {
+    limb* ws = ORVEK_TMP_LIMBS(tmp, 3 * n + 64);
+    return nxn_toom44_mul(rp, up, n, vp, n, ws);
+  }
+  if (n < 450) {
+    limb* ws = ORVEK_TMP_LIMBS(tmp, 2 * n + 414);
+    return nxn_toom6h_mul(rp, up, n, vp, n, ws);
+  }
+  if (n < 2000) {
+    limb* ws = ORVEK_TMP_LIMBS(tmp, 15 * n / 8 + 471);
+    return nxn_toom8h_mul(rp, up, n, vp, n, ws);
+  }
+  return interim::nussbaumer_mul(rp, up, n, vp, n);
+}

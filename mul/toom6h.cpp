@@ -1,0 +1,168 @@
+// Toom-6h product and Toom-6 square.
+//
+// The operands are cut into p and q pieces of n limbs (p = q = 6 when they
+// are nearly balanced, up to 9 x 4 otherwise) so that the product has 11 or,
+// with `half`, 12 coefficients. Besides P(0) (and P(inf) when half) the
+// product is known at five point pairs +-1/2, +-1, +-4, +-1/4, +-2; each pair
+// is folded into one register of 3n + 1 limbs (see toom_interp.cpp) and the
+// 12-point interpolation finishes in place.
+//
+// Layout (n-limb pieces, m = n + 1):
+//   scratch [0, 3n+1) r5 (+-1/2)   [3n+1, 6n+2) r3 (+-1)   [6n+2, 9n+3) r1 (+-4)
+//   scratch [9n+3, 11n+5): values at -2 of the last pair; [9n+3, 12n+4) the
+//   interpolation's work register; 11n+5 on: evaluation temporary, recursion
+//   pp [3n, 6n+1) r2 (+-1/4), [7n, 10n+1) r4 (+-2), [0, 2n) P(0), 11n P(inf)
+// The values at +v sit at pp[0, 2m), where P(-v) is then formed; the values
+// at -v at pp[2m, 4m) while the register is in scratch, at pp[6n+1, 6n+1+2m)
+// for +-1/4 and in scratch for +-2.
+#include "mul/toom.hpp"
+
+using namespace orvek;
+
+namespace orvek {
+
+ToomSplit toom6h_split(nx_size_t an, nx_size_t bn) {
+  ToomSplit sp;
+  if (17 * an < 18 * bn) {
+    sp.n = (an - 1) / 6 + 1;
+    sp.p = sp.q = 6;
+    sp.s = an - 5 * sp.n;
+    sp.t = bn - 5 * sp.n;
+    sp.half = 0;
+    sp.dropped = 0;
+    return sp;
+  }
+  int p, q;
+  if (90 * an < 119 * bn) {
+    p = 7, q = 6;
+  } else if (85 * an < 126 * bn) {
+    p = 7, q = 5;
+  } else if (18 * an < 34 * bn) {
+    p = 8, q = 5;
+  } else if (17 * an < 36 * bn) {
+    p = 8, q = 4;
+  } else {
+    p = 9, q = 4;
+  }
+  sp.n = an * q < bn * p ? (bn - 1) / q + 1 : (an - 1) / p + 1;
+  sp.s = an - (p - 1) * sp.n;
+  sp.t = bn - (q - 1) * sp.n;
+  sp.half = 0;
+  sp.dropped = 0;
+  if ((p + q) & 1) {
+    if (sp.s < 1) {
+      --p;
+      sp.s += sp.n;
+      sp.dropped = 1;
+    } else if (sp.t < 1) {
+      --q;
+      sp.t += sp.n;
+      sp.dropped = 2;
+    } else {
+      sp.half = 1;
+    }
+  }
+  sp.p = p;
+  sp.q = q;
+  return sp;
+}
+
+}  // namespace orvek
+
+namespace {
+
+void toom6h(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn, limb* scratch,
+            bool sq) {
+  ToomSplit sp;
+  if (sq) {
+    sp.n = (an - 1) / 6 + 1;
+    sp.p = sp.q = 6;
+    sp.s = sp.t = an - 5 * sp.n;
+    sp.half = sp.dropped = 0;
+  } else {
+    sp = toom6h_split(an, bn);
+  }
+  const nx_size_t n = sp.n, s = sp.s, t = sp.t, m = n + 1;
+  const int half = sp.half;
+  const unsigned ka = unsigned(sp.p - 1), kb = unsigned(sp.q - 1);
+
+  limb* const r5 = scratch;
+  limb* const r3 = scratch + 3 * n + 1;
+  limb* const r1 = scratch + 6 * n + 2;
+  limb* const wsi = scratch + 9 * n + 3;
+  limb* const ws = scratch + 11 * n + 5;
+  limb* const r2 = pp + 3 * n;
+  limb* const r4 = pp + 7 * n;
+
+  ToomPairArea ar;
+  ar.tmp = pp;
+  ar.apv = pp;
+  ar.bpv = pp + m;
+  ar.ws = ws;
+  ar.sq = sq;
+  ar.top = ToomTop::T44;
+
+  ar.amv = pp + 2 * m;
+  ar.bmv = pp + 3 * m;
+  ar.reg = r5;
+  toom_pair(ar, ap, ka, s, bp, kb, t, n, PairPoint::Half, half + 1, half);
+  ar.reg = r3;
+  toom_pair(ar, ap, ka, s, bp, kb, t, n, PairPoint::One, 0, 0);
+  ar.reg = r1;
+  toom_pair(ar, ap, ka, s, bp, kb, t, n, PairPoint::Four, 2, 4);
+  ar.amv = pp + 6 * n + 1;
+  ar.bmv = pp + 6 * n + 1 + m;
+  ar.reg = r2;
+  toom_pair(ar, ap, ka, s, bp, kb, t, n, PairPoint::Quarter, half ? 4 : 2, half ? 2 : 0);
+  ar.amv = wsi;
+  ar.bmv = wsi + m;
+  ar.reg = r4;
+  toom_pair(ar, ap, ka, s, bp, kb, t, n, PairPoint::Two, 1, 2);
+
+  // P(0) and, for an even number of coefficients, P(inf).
+  if (sq)
+    toom_sqr_rec(pp, ap, n, ws);
+  else
+    toom_mul_n_rec<ToomTop::T44>(pp, ap, bp, n, ws);
+  if (half) {
+    const limb* atop = ap + ka * n;
+    const limb* btop = bp + kb * n;
+    if (s >= t)
+      nxn_mul(pp + 11 * n, atop, s, btop, t);
+    else
+      nxn_mul(pp + 11 * n, btop, t, atop, s);
+  }
+
+  nxn_toom_interpolate_12pts(pp, r1, r3, r5, n, s + t, half, wsi);
+}
+
+}  // namespace
+
+// an >= bn in the ratios of the split table. scratch: toom6h_mul_scratch(an, bn).
+extern "C" void nxn_toom6h_mul(nx_ptr pp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn,
+                               nx_ptr scratch) {
+  toom6h(pp, ap, an, bp, bn, scratch, false);
+}
+
+// an >= 12. scratch: toom6_sqr_scratch(an).
+extern "C" void nxn_toom6_sqr(nx_ptr pp, nx_srcptr ap, nx_size_t an, nx_ptr scratch) {
+  toom6h(pp, ap, an, ap, an, scratch, true);
+}
+
+namespace orvek {
+
+nx_size_t toom6h_mul_scratch(nx_size_t an, nx_size_t bn) {
+  const nx_size_t n = toom6h_split(an, bn).n;
+  nx_size_t r = toom_mul_n_rec_scratch(ToomTop::T44, n + 1);
+  if (r < n + 1) r = n + 1;
+  return 11 * n + 5 + r;
+}
+
+nx_size_t toom6_sqr_scratch(nx_size_t an) {
+  const nx_size_t n = (an - 1) / 6 + 1;
+  nx_size_t r = toom_sqr_rec_scratch(n + 1);
+  if (r < n + 1) r = n + 1;
+  return 11 * n + 5 + r;
+}
+
+}  // namespace orvek

@@ -1,0 +1,77 @@
+// Helpers shared by the kernel tests: running one set of cases over every
+// implementation of a dispatched slot, output buffers with guard limbs, and
+// the batched Python oracle.
+#pragma once
+
+#include "kernels/kernels.hpp"
+#include "support/support.hpp"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvek::test {
+
+// One implementation under test: the public forwarder, the portable body,
+// and every exported per-class name of the slot.
+template <class Fn>
+struct Named {
+  std::string name;
+  Fn fn;
+};
+
+template <class Fn, size_t N>
+std::vector<Named<Fn>> implementations(const char* public_name, Fn forwarder, Fn portable,
+                                       const kernels::Impl<Fn> (&impls)[N]) {
+  std::vector<Named<Fn>> all = {{public_name, forwarder}, {"portable", portable}};
+  for (const auto& i : impls) all.push_back({i.name, i.fn});
+  return all;
+}
+template <class Fn, size_t N>
+std::vector<Named<Fn>> implementations(const kernels::Impl<Fn> (&impls)[N]) {
+  std::vector<Named<Fn>> all;
+  for (const auto& i : impls) all.push_back({i.name, i.fn});
+  return all;
+}
+
+// n limbs with `guard` limbs of a fixed pattern on each side, so that a store
+// outside {p(), n} shows.
+class Guarded {
+ public:
+  static constexpr limb pattern = 0xA5A5A5A5DEADBEEFul;
+  explicit Guarded(size_t n, size_t guard = 2) : n_(n), g_(guard), v_(n + 2 * guard, pattern) {}
+  limb* p() { return v_.data() + g_; }
+  limb& operator[](size_t i) { return p()[i]; }
+  Limbs value() const { return Limbs(v_.begin() + long(g_), v_.begin() + long(g_ + n_)); }
+  void set(const Limbs& x) { std::copy(x.begin(), x.end(), p()); }
+  bool guards_intact() const {
+    for (size_t i = 0; i < g_; ++i)
+      if (v_[i] != pattern || v_[g_ + n_ + i] != pattern) return false;
+    return true;
+  }
+
+ private:
+  size_t n_, g_;
+  Limbs v_;
+};
+
+// Space-separated fields of each line a Python program printed.
+inline std::vector<std::vector<std::string>> python_rows(const std::string& program,
+                                                         const std::string& input) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : python(program, input)) {
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    for (std::string f; in >> f;) fields.push_back(f);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+inline std::string hex(limb x) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lx", x);
+  return buf;
+}
+
+}  // namespace orvek::test
