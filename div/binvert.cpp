@@ -28,7 +28,7 @@ void nxn_binvert(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_ptr scratch) {
   if (n >= binvert_newton_min) {
     for (nx_size_t m = n;; m = (m + 1) / 2) {
       sizes[count++] = m;
-      if (m <= 2 * (binvert_newton_min - 1)) break;
+      if (m <= binvert_ladder_stop) break;
     }
     b = (sizes[count - 1] + 1) / 2;
   }

@@ -13,6 +13,7 @@ namespace orvek {
 constexpr nx_size_t bdiv_q_dc_min = 180;     // quotient-only forms: schoolbook below
 constexpr nx_size_t bdiv_mu_min = 2000;      // block-wise Newton from here on
 constexpr nx_size_t binvert_newton_min = 300; // nxn_binvert: one Hensel division below
+constexpr nx_size_t binvert_ladder_stop = 598; // its ladder ends at the first size up to this
 constexpr nx_size_t bdiv_block_mul_max = 32;  // block products: plain product below
 
 // dinv = -1/d mod B for odd d, the multiplier the Hensel quotient limbs use.

@@ -83,7 +83,7 @@ static void factorial(nxz_ptr r, unsigned long n) {
     range_product(r, 2, n);
 }
 
-static unsigned long bit_length(nxz_srcptr x) { return x->_nx_size == 0 ? 0 : nxz_sizeinbase(x, 2); }
+static unsigned long bit_length(nxz_srcptr x) { return nxz_size(x) == 0 ? 0 : nxz_sizeinbase(x, 2); }
 
 static int parse_expr(parser *ps, nxz_ptr r);
 

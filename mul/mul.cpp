@@ -91,10 +91,23 @@ void mul_fft_pieces(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_s
   accumulate_piece(rp, piece, vn, un + vn);
 }
 
-// Toom-42 below 110 limbs of V, Toom-63 from there on.
+// The unbalanced forms above the Toom-3 threshold switch to a higher split
+// once V has 100 or 110 limbs.
 void toom42_or_63(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
   if (vn < 110) return interim::toom42_mul(rp, up, un, vp, vn, ws);
   return interim::toom63_mul(rp, up, un, vp, vn, ws);
+}
+void toom32_or_43(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
+  if (vn < 100) return interim::toom32_mul(rp, up, un, vp, vn, ws);
+  return interim::toom43_mul(rp, up, un, vp, vn, ws);
+}
+void toom42_or_53(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
+  if (vn < 100) return interim::toom42_mul(rp, up, un, vp, vn, ws);
+  return interim::toom53_mul(rp, up, un, vp, vn, ws);
+}
+void toom32_or_53(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
+  if (vn < 110) return interim::toom32_mul(rp, up, un, vp, vn, ws);
+  return interim::toom53_mul(rp, up, un, vp, vn, ws);
 }
 
 // 2 un >= 5 vn above the Toom-3 threshold: 2 vn-limb pieces while twice the
@@ -138,15 +151,12 @@ void mul_large(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t
     return nxn_toom8h_mul(rp, up, un, vp, vn, ws);
   }
   limb* ws = ORVEK_TMP_LIMBS(tmp, 4 * vn + 64);
-  if (2 * un >= 5 * vn) return mul_toom_pieces(rp, up, un, vp, vn, ws);    // long: pieces
-  if (6 * un < 7 * vn) return nxn_toom33_mul(rp, up, un, vp, vn, ws);      // ratio < 7/6
-  if (2 * un < 3 * vn)                                                     // ratio < 3/2
-    return vn < 100 ? interim::toom32_mul(rp, up, un, vp, vn, ws) : interim::toom43_mul(rp, up, un, vp, vn, ws);
-  if (6 * un >= 11 * vn)                                                   // ratio >= 11/6
-    return vn < 110 ? interim::toom42_mul(rp, up, un, vp, vn, ws) : interim::toom63_mul(rp, up, un, vp, vn, ws);
-  if (4 * un >= 7 * vn)                                                    // ratio >= 7/4
-    return vn < 100 ? interim::toom42_mul(rp, up, un, vp, vn, ws) : interim::toom53_mul(rp, up, un, vp, vn, ws);
-  return vn < 110 ? interim::toom32_mul(rp, up, un, vp, vn, ws) : interim::toom53_mul(rp, up, un, vp, vn, ws);
+  if (2 * un >= 5 * vn) return mul_toom_pieces(rp, up, un, vp, vn, ws);  // long: pieces
+  if (6 * un < 7 * vn) return nxn_toom33_mul(rp, up, un, vp, vn, ws);    // ratio < 7/6
+  if (2 * un < 3 * vn) return toom32_or_43(rp, up, un, vp, vn, ws);      // ratio < 3/2
+  if (6 * un >= 11 * vn) return toom42_or_63(rp, up, un, vp, vn, ws);    // ratio >= 11/6
+  if (4 * un >= 7 * vn) return toom42_or_53(rp, up, un, vp, vn, ws);     // ratio >= 7/4
+  return toom32_or_53(rp, up, un, vp, vn, ws);                           // 3/2 .. 7/4
 }
 
 void mul_select(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {

@@ -9,8 +9,9 @@
 //
 // Layout (n-limb pieces, m = n + 1):
 //   scratch [0, 3n+1) r5 (+-1/2)   [3n+1, 6n+2) r3 (+-1)   [6n+2, 9n+3) r1 (+-4)
-//   scratch [9n+3, 11n+5): values at -2 of the last pair; [9n+3, 12n+4) the
-//   interpolation's work register; 11n+5 on: evaluation temporary, recursion
+//   scratch [9n+3, 11n+5): values at -2 of the last pair (n + 1 limbs for a
+//   square); [9n+3, 12n+4) the interpolation's work register; above the
+//   values at -2: evaluation temporary, recursion
 //   pp [3n, 6n+1) r2 (+-1/4), [7n, 10n+1) r4 (+-2), [0, 2n) P(0), 11n P(inf)
 // The values at +v sit at pp[0, 2m), where P(-v) is then formed; the values
 // at -v at pp[2m, 4m) while the register is in scratch, at pp[6n+1, 6n+1+2m)
@@ -90,7 +91,7 @@ void toom6h(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn
   limb* const r3 = scratch + 3 * n + 1;
   limb* const r1 = scratch + 6 * n + 2;
   limb* const wsi = scratch + 9 * n + 3;
-  limb* const ws = scratch + 11 * n + 5;
+  limb* const ws = scratch + 9 * n + 3 + (sq ? m : 2 * m);
   limb* const r2 = pp + 3 * n;
   limb* const r4 = pp + 7 * n;
 
@@ -155,14 +156,16 @@ nx_size_t toom6h_mul_scratch(nx_size_t an, nx_size_t bn) {
   const nx_size_t n = toom6h_split(an, bn).n;
   nx_size_t r = toom_mul_n_rec_scratch(ToomTop::T44, n + 1);
   if (r < n + 1) r = n + 1;
-  return 11 * n + 5 + r;
+  r += 11 * n + 5;
+  return r > 12 * n + 4 ? r : 12 * n + 4;
 }
 
 nx_size_t toom6_sqr_scratch(nx_size_t an) {
   const nx_size_t n = (an - 1) / 6 + 1;
   nx_size_t r = toom_sqr_rec_scratch(n + 1);
   if (r < n + 1) r = n + 1;
-  return 11 * n + 5 + r;
+  r += 10 * n + 4;
+  return r > 12 * n + 4 ? r : 12 * n + 4;
 }
 
 }  // namespace orvek

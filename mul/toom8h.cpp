@@ -6,8 +6,9 @@
 //
 // Layout (n-limb pieces, m = n + 1):
 //   scratch r7 (+-1/8), r5 (+-1/4), r3 (+-2), r1 (+-8) at 0, 3n+1, 6n+2, 9n+3;
-//   [12n+4, 14n+6): values at -4 of the last pair; [12n+4, 15n+5) the
-//   interpolation's work register; 14n+6 on: evaluation temporary, recursion
+//   [12n+4, 14n+6): values at -4 of the last pair (n + 1 limbs for a square);
+//   [12n+4, 15n+5) the interpolation's work register; above the values at -4:
+//   evaluation temporary, recursion
 //   pp r2 (+-1/2) at 3n, r4 (+-1) at 7n, r6 (+-4) at 11n, P(0) at 0, P(inf) at 15n
 // The values at +v and P(-v) share pp[0, 2m); the values at -v sit at
 // pp[2m, 4m) while the register is in scratch, then in the gap above the
@@ -96,7 +97,7 @@ void toom8h(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn
   limb* const r3 = scratch + 6 * n + 2;
   limb* const r1 = scratch + 9 * n + 3;
   limb* const wsi = scratch + 12 * n + 4;
-  limb* const ws = scratch + 14 * n + 6;
+  limb* const ws = scratch + 12 * n + 4 + (sq ? m : 2 * m);
   limb* const r2 = pp + 3 * n;
   limb* const r4 = pp + 7 * n;
   limb* const r6 = pp + 11 * n;
@@ -167,14 +168,16 @@ nx_size_t toom8h_mul_scratch(nx_size_t an, nx_size_t bn) {
   const nx_size_t n = toom8h_split(an, bn).n;
   nx_size_t r = toom_mul_n_rec_scratch(ToomTop::T6h, n + 1);
   if (r < n + 1) r = n + 1;
-  return 14 * n + 6 + r;
+  r += 14 * n + 6;
+  return r > 15 * n + 5 ? r : 15 * n + 5;
 }
 
 nx_size_t toom8_sqr_scratch(nx_size_t an) {
   const nx_size_t n = (an - 1) / 8 + 1;
   nx_size_t r = toom_sqr_rec_scratch(n + 1);
   if (r < n + 1) r = n + 1;
-  return 14 * n + 6 + r;
+  r += 13 * n + 5;
+  return r > 15 * n + 5 ? r : 15 * n + 5;
 }
 
 }  // namespace orvek

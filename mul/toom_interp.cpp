@@ -188,13 +188,14 @@ extern "C" void nxn_toom_interpolate_6pts(nx_ptr pp, nx_size_t n, int flags, nx_
   // Recomposition: the area holds c0 + X^2 (c2 + c4) + X^5 c5 once the gap
   // between P(1) and P(inf) is cleared; add X w4 + (X^3 - X) w2 +
   // (X^4 - X^2) w1 + (X^5 - X^3) c5 - the last term's X^5 part is in place.
+  // c5 is taken out at X^3 first, while the limbs of c5 are still intact.
   nxn_zero(pp + 4 * n + 1, n - 1);
+  sub_to(pp + 3 * n, area - 3 * n, w0, w0n);
   add_to(pp + n, area - n, w4, m);
   add_to(pp + 3 * n, area - 3 * n, w2, m);
   sub_to(pp + n, area - n, w2, m);
   add_to(pp + 4 * n, area - 4 * n, w1, m);
   sub_to(pp + 2 * n, area - 2 * n, w1, m);
-  sub_to(pp + 3 * n, area - 3 * n, w0, w0n);
 }
 
 // ---------------------------------------------------------------------------
@@ -284,7 +285,8 @@ extern "C" void nxn_toom_interpolate_8pts(nx_ptr pp, nx_size_t n, nx_ptr r3, nx_
   sub_to(r7, m, pinf, spt);
 
   // 4. Solve: r3 = (r3 - r5)/4 = 3d1 + 60d2; r5 -= r7 -> 3d1 + 15d2;
-  //    r3 -= r5 -> 45d2, /45; r5 /3 -> d1 + 5d2; r5 -= 4 r3 -> d1.
+  //    r3 -= r5 -> 45d2, /45; r5 /3 -> d1 + 5d2; r5 -= 4 r3 -> d1 + d2;
+  //    then d0 = r7 - r5 and d1 = r5 - r3.
   nxn_sub_n(r3, r3, r5, m);
   nxn_rshift(r3, r3, m, 2);
   nxn_sub_n(r5, r5, r7, m);
@@ -292,9 +294,8 @@ extern "C" void nxn_toom_interpolate_8pts(nx_ptr pp, nx_size_t n, nx_ptr r3, nx_
   divexact_odd_mod<45>(r3, r3, m, 0);
   divexact_by3_mod(r5, r5, m);
   sub_shifted_left(r5, m, r3, m, 2);
-  // d0 = r7 - d1 - d2
   nxn_sub_n(r7, r7, r5, m);
-  nxn_sub_n(r7, r7, r3, m);
+  nxn_sub_n(r5, r5, r3, m);
 
   // 5. Recomposition: c0 + X d0 + X^3 d1 (in place) + X^5 d2 + X^7 c7 (in place).
   nxn_zero(pp + 2 * n, n);

@@ -9,7 +9,7 @@
 // squaring plus at most one multiplication by limb_base does reach; every
 // level therefore squares the running power P(h) = limb_base^h once, multiplies
 // by limb_base when h is odd, and stores P(g) = P(h) * limb_base in the table.
-// The squarings cost about one squaring of the top entry's size in total.
+// The squarings together cost little more than the last one.
 //
 // Powers of an even base end in zero limbs; they are split off (zero_limbs)
 // and never multiplied.
@@ -24,13 +24,14 @@ struct Power {
   nx_size_t zeros;  // zero limbs below
 };
 
-// Multiplies {p, n} by v in place, appending the carry limb, then splits off
-// new low zero limbs. p must have room for n + 1 limbs.
+// Multiplies {p, n} by v in place, appending the carry limb; p must have
+// room for n + 1 limbs.
 void mul_limb(Power& x, limb v) {
   limb cy = nxn_mul_1(x.p, x.p, x.n, v);
   if (cy != 0) x.p[x.n++] = cy;
 }
 
+// Moves low zero limbs of a nonzero power into its zero count.
 void strip_low_zeros(Power& x) {
   while (x.p[0] == 0) {
     ++x.p;

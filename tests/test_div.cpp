@@ -228,6 +228,38 @@ TEST(DivQ, ApproximationReachingAPowerOfB) {
   o.run();
 }
 
+// N = D X - delta just below B^nn with D X >= B^nn (D = ceil(B^nn / X)):
+// when the approximation is one unit high, the check product D X spills
+// into limb nn, which alone shows that it exceeds N.
+TEST(DivQ, CheckProductSpillingPastN) {
+  auto lines = python(R"PY(
+import random
+random.seed(7)
+B = 1 << 64
+for _ in range(300):
+    xn = random.randint(1, 4)
+    dn = random.randint(xn + 7, 40)
+    nn = dn + xn - 1
+    X = random.randrange(B ** (xn - 1), B ** xn) | 1
+    D = -(-B ** nn // X)
+    N = D * X - (D * X - B ** nn) - 1 - random.randrange(3)
+    if D.bit_length() <= 64 * (dn - 1) or N < D:
+        continue
+    print('%x %x %d' % (N, D, dn))
+)PY");
+  Oracle o;
+  for (const std::string& line : lines) {
+    size_t a = line.find(' '), b = line.rfind(' ');
+    size_t dn = std::stoul(line.substr(b + 1));
+    std::string nh = line.substr(0, a), dh = line.substr(a + 1, b - a - 1);
+    Limbs d = from_hex(dh, dn);
+    size_t nn = (nh.size() + 15) / 16;
+    check_div_q(o, Problem{from_hex(nh, nn), d}, "div_q spill nn=" + std::to_string(nn) + " dn=" + std::to_string(dn));
+  }
+  EXPECT_GT(o.size(), 200u);
+  o.run();
+}
+
 // ---------------------------------------------------------------------------
 // nxn_divrem
 

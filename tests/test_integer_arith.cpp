@@ -271,8 +271,13 @@ TEST(IntegerArith, MulTwoExpAgainstPython) {
 TEST(IntegerArith, PowersAgainstPython) {
   Rng rng(0xA11CE005);
   auto pool = operand_pool(rng, 6, 4);
-  for (const char* s : {"0xc0000000000000000000", "-0x40000000000000000", "0x600000000", "0x1000000000000000000000000000000000000000000000000",
-                        "0x300000000000000000000000000000000000000000000000000000000000000000"})
+  // Factors of two in whole limbs and in bits; two-limb bases that stay two
+  // limbs or drop to one once the bits are shifted out.
+  for (const char* s : {"0xc0000000000000000000", "-0x40000000000000000", "0x600000000",
+                        "0x1000000000000000000000000000000000000000000000000",
+                        "0x300000000000000000000000000000000000000000000000000000000000000000",
+                        "0x18000000000000000", "-0x3000000000000000000000000000000a",
+                        "0x50000000000000000000000000000000000000000000000c"})
     pool.push_back(s);
   const unsigned long exps[] = {0, 1, 2, 3, 4, 5, 7, 8, 13, 31, 32, 33, 64, 65};
   const unsigned long words[] = {0, 1, 2, 3, 6, 10, 255, 65535, 65536, 0xffffffff, 0x100000000,

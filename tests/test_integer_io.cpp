@@ -64,7 +64,7 @@ std::string raw_of(nxz_srcptr x) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-TEST(GetStr, BasesSignsAndAlphabets) {
+TEST(IntegerIoGetStr, BasesSignsAndAlphabets) {
   Z x("-0xff");
   EXPECT_EQ(get_str(x, 16), "-ff");
   EXPECT_EQ(get_str(x, -16), "-FF");
@@ -89,7 +89,7 @@ TEST(GetStr, BasesSignsAndAlphabets) {
   EXPECT_EQ(nxz_get_str(buf, 99, x), nullptr);
 }
 
-TEST(GetStr, AllocatesEstimateAndTrimsExactly) {
+TEST(IntegerIoGetStr, AllocatesEstimateAndTrimsExactly) {
   MemoryCheck mem;
   Z zero;
   EXPECT_EQ(get_str(zero, 10), "0");
@@ -108,7 +108,7 @@ TEST(GetStr, AllocatesEstimateAndTrimsExactly) {
   EXPECT_EQ(std::vector<size_t>(sizes.begin() + long(before), sizes.end()), std::vector<size_t>{3});
 }
 
-TEST(SizeInBase, IntegerRecords) {
+TEST(IntegerIoSizeInBase, IntegerRecords) {
   Z zero, m255("-0xff"), big("0x10000000000000000");
   EXPECT_EQ(nxz_sizeinbase(zero, 10), 1u);
   EXPECT_EQ(nxz_sizeinbase(m255, 16), 2u);
@@ -118,7 +118,7 @@ TEST(SizeInBase, IntegerRecords) {
 }
 
 // ---------------------------------------------------------------------------
-TEST(SetStr, TextRules) {
+TEST(IntegerIoSetStr, TextRules) {
   struct Case {
     const char* text;
     int base;
@@ -149,7 +149,7 @@ TEST(SetStr, TextRules) {
   }
 }
 
-TEST(SetStr, LongBadTextLeaksNothing) {
+TEST(IntegerIoSetStr, LongBadTextLeaksNothing) {
   MemoryCheck mem;
   std::string s(100000, '7');
   s[99990] = '#';  // the digit buffer is on the heap at this length
@@ -161,7 +161,7 @@ TEST(SetStr, LongBadTextLeaksNothing) {
   EXPECT_EQ(get_str(x, 10), s.substr(0, 99990) + s.substr(99991));
 }
 
-TEST(SetStr, GrowsByTheDigitRule) {
+TEST(IntegerIoSetStr, GrowsByTheDigitRule) {
   // m digits ask for floor(log2_base_by_8 * m / 2^67) + 2 limbs.
   MemoryCheck mem;
   {
@@ -176,7 +176,7 @@ TEST(SetStr, GrowsByTheDigitRule) {
   }
 }
 
-TEST(SetStr, InitSetStr) {
+TEST(IntegerIoSetStr, InitSetStr) {
   nxz_t x;
   EXPECT_EQ(nxz_init_set_str(x, "-123456789012345678901234567890", 10), 0);
   EXPECT_EQ(hex_of(x), "-0x18ee90ff6c373e0ee4e3f0ad2");
@@ -189,7 +189,7 @@ TEST(SetStr, InitSetStr) {
   nxz_clear(x);
 }
 
-TEST(TextRoundTrip, EveryBaseBothCases) {
+TEST(IntegerIoTextRoundTrip, EveryBaseBothCases) {
   Rng rng(62);
   auto pool = operand_pool(rng, 30, 40);
   for (const auto& h : pool) {
@@ -213,7 +213,7 @@ TEST(TextRoundTrip, EveryBaseBothCases) {
   }
 }
 
-TEST(Python, TextAgainstIntAndFormat) {
+TEST(IntegerIoPython, TextAgainstIntAndFormat) {
   // Python's random integers written in bases 2..36 (by int's own
   // formatting for 2, 8, 10, 16 and by a digit loop otherwise) are parsed;
   // ours are written and parsed back by int(s, base).
@@ -257,7 +257,7 @@ for i in range(200):
 }
 
 // ---------------------------------------------------------------------------
-TEST(Streams, OutStr) {
+TEST(IntegerIoStreams, OutStr) {
   Z x("-0x1f");
   FILE* f = std::tmpfile();
   EXPECT_EQ(nxz_out_str(f, 16, x), 3u);
@@ -281,7 +281,7 @@ TEST(Streams, OutStr) {
   EXPECT_EQ(r.out, "123");
 }
 
-TEST(Streams, InpStr) {
+TEST(IntegerIoStreams, InpStr) {
   struct Case {
     const char* input;
     int base;
@@ -309,7 +309,7 @@ TEST(Streams, InpStr) {
   }
 }
 
-TEST(Streams, InpStrLongNumberGrowsItsBuffer) {
+TEST(IntegerIoStreams, InpStrLongNumberGrowsItsBuffer) {
   MemoryCheck mem;
   Rng rng(5);
   std::string digits = "9";
@@ -328,7 +328,7 @@ TEST(Streams, InpStrLongNumberGrowsItsBuffer) {
   EXPECT_EQ(buffer, (std::vector<size_t>{100, 150, 225, 337}));
 }
 
-TEST(Streams, InpStrNowhiteCountsFromTheCaller) {
+TEST(IntegerIoStreams, InpStrNowhiteCountsFromTheCaller) {
   // As a continuation after other text: c is already read and counted.
   Z x;
   FILE* f = stream_of("23/");
@@ -339,7 +339,7 @@ TEST(Streams, InpStrNowhiteCountsFromTheCaller) {
 }
 
 // ---------------------------------------------------------------------------
-TEST(Raw, KnownBytes) {
+TEST(IntegerIoRaw, KnownBytes) {
   Z zero, m1("-0x1"), v256("0x100");
   EXPECT_EQ(hex_bytes(raw_of(zero)), "00000000");
   EXPECT_EQ(hex_bytes(raw_of(m1)), "ffffffff01");
@@ -356,7 +356,7 @@ TEST(Raw, KnownBytes) {
   std::fclose(f);
 }
 
-TEST(Python, RawAgainstToBytes) {
+TEST(IntegerIoPython, RawAgainstToBytes) {
   auto out = python(R"(
 import random
 random.seed(3)
@@ -384,7 +384,7 @@ for i in range(120):
   }
 }
 
-TEST(Raw, TruncatedInputKeepsTheRecord) {
+TEST(IntegerIoRaw, TruncatedInputKeepsTheRecord) {
   MemoryCheck mem;
   const char* inputs[] = {
       "",                      // no header
@@ -402,7 +402,7 @@ TEST(Raw, TruncatedInputKeepsTheRecord) {
   }
 }
 
-TEST(Raw, HugeDeclaredCountFailsCheaply) {
+TEST(IntegerIoRaw, HugeDeclaredCountFailsCheaply) {
   // The header claims 2^31 - 1 bytes or -2^31 (whose magnitude does not fit
   // a signed 32-bit count); only a few bytes follow. Storage grows with the
   // bytes that arrive, so nothing near the declared size is allocated.
@@ -417,7 +417,7 @@ TEST(Raw, HugeDeclaredCountFailsCheaply) {
   for (size_t s : mem.alloc_sizes()) EXPECT_LE(s, size_t(1) << 17);
 }
 
-TEST(Raw, LongMagnitudeArrivesInSteps) {
+TEST(IntegerIoRaw, LongMagnitudeArrivesInSteps) {
   // 300000 bytes: the buffer grows in several steps to exactly the count.
   Rng rng(300000);
   Limbs v = random_normalized(rng, 37500);
@@ -438,7 +438,7 @@ TEST(Raw, LongMagnitudeArrivesInSteps) {
   EXPECT_GE(mem.allocations(), 4u);
 }
 
-TEST(Raw, OutRawRefusesCountsBeyond32Bits) {
+TEST(IntegerIoRaw, OutRawRefusesCountsBeyond32Bits) {
   // A read-only view of 2^28 limbs with a full top limb: 2^31 bytes of
   // magnitude, one more than the count field holds. The pages stay virtual.
   const size_t n = size_t(1) << 28;
@@ -460,7 +460,7 @@ TEST(Raw, OutRawRefusesCountsBeyond32Bits) {
   munmap(mem, n * 8);
 }
 
-TEST(Raw, WriteFailureReportsZero) {
+TEST(IntegerIoRaw, WriteFailureReportsZero) {
   Z x("0x1234");
   FILE* ro = std::fopen("/dev/null", "r");
   ASSERT_NE(ro, nullptr);
@@ -470,7 +470,7 @@ TEST(Raw, WriteFailureReportsZero) {
 }
 
 // ---------------------------------------------------------------------------
-TEST(Export, EdgeCases) {
+TEST(IntegerIoExport, EdgeCases) {
   MemoryCheck mem;
   Z zero;
   size_t count = 99;
@@ -495,7 +495,7 @@ TEST(Export, EdgeCases) {
   EXPECT_EQ(hex_bytes(std::string(reinterpret_cast<char*>(buf), 3)), "0201ee");
 }
 
-TEST(Import, EdgeCases) {
+TEST(IntegerIoImport, EdgeCases) {
   const unsigned char w[2] = {0xff, 0x01};
   Z x("-0x5");
   nxz_import(x, 1, 1, 2, -1, 7, w);
@@ -510,7 +510,7 @@ TEST(Import, EdgeCases) {
   EXPECT_TRUE(well_formed(x));
 }
 
-TEST(Python, ExportImportAgainstBytes) {
+TEST(IntegerIoPython, ExportImportAgainstBytes) {
   // Every order and byte order, word sizes 1 to 16, nails up to a whole
   // byte less than the word; 8-byte words also at an odd address so both
   // the native paths and the byte path are taken.
@@ -570,7 +570,7 @@ for i in range(400):
 }
 
 // ---------------------------------------------------------------------------
-TEST(Dump, PrintsDecimalAndReleasesTheString) {
+TEST(IntegerIoDump, PrintsDecimalAndReleasesTheString) {
   auto r = run_in_child([] {
     Z x("-0x1e240");
     Z zero;

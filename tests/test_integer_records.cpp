@@ -602,7 +602,13 @@ TEST(IntegerDouble, NanAndInfinityAreFatal) {
       {"cmp_d(nan)", [] { Z z("0x1"); nxz_cmp_d(z, NAN); }},
       {"cmpabs_d(-nan)", [] { Z z; nxz_cmpabs_d(z, -NAN); }},
   };
-  for (auto& c : cases) EXPECT_EQ(run_in_child(c.f).signal, SIGFPE) << c.what;
+  for (auto& c : cases) {
+    auto r = run_in_child([&] {
+      std::signal(SIGFPE, SIG_DFL);  // not a sanitizer's report
+      c.f();
+    });
+    EXPECT_EQ(r.signal, SIGFPE) << c.what;
+  }
 
   // A handler that returns: the error flags stay untouched and abort follows.
   auto r = run_in_child([] {

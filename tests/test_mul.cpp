@@ -392,9 +392,9 @@ TEST(Oracle, PythonAgrees) {
        << to_hex(r) << "\n";
     ++cases;
   };
-  const std::pair<long, long> muls[] = {{501, 3},  {1200, t22() - 1}, {3 * t22(), t22()}, {3 * t33(), t33() - 1},
-                                        {400, 301}, {500, 449},        {700, 451},        {2 * t33() + 1, t33()},
-                                        {2000, 2000}, {5336, 667}};
+  const std::pair<long, long> muls[] = {
+      {501, 3},   {1200, t22() - 1}, {3 * t22(), t22()}, {3 * t33(), t33() - 1}, {400, 301},
+      {500, 449}, {700, 451},        {2 * t33() + 1, t33()}, {2000, 2000},       {5336, 667}};
   for (auto [un, vn] : muls) {
     Limbs a = random_limbs(rng, un, Shape::Mixed), b = random_limbs(rng, vn, Shape::Mixed);
     Limbs r(un + vn);
@@ -451,7 +451,8 @@ TEST(Thresholds, OtherClassValues) {
   struct Set {
     nx_size_t t22, t33, t2s, t3s;
   };
-  const Set sets[] = {{12, 81, 18, 113}, {20, 130, 30, 200}, {28, 81, 34, 114}, {25, 32, 20, 97}, {27, 38, 52, 73}};
+  const Set sets[] = {
+      {12, 81, 18, 113}, {20, 130, 30, 200}, {28, 81, 34, 114}, {25, 32, 20, 97}, {27, 38, 52, 73}};
   const nxn_cpuvec_t saved = orvek::cpuvec();
   Rng rng(18);
   for (const Set& s : sets) {
@@ -463,7 +464,8 @@ TEST(Thresholds, OtherClassValues) {
     for (long un : {501L, 1001L}) check_mul(rng, un, t22() - 1, Shape::Ones);
     for (long un : {t22() + 1, 3 * t22(), 3 * t33() - 3, 2 * t33() + 5}) check_mul(rng, un, t22());
     for (long un : {t33() + 1, 3 * t33() - 1}) check_mul(rng, un, t33() - 1);
-    for (long un : {below(7, t33(), 6), at(3, t33(), 2), at(11, t33(), 6), at(5, t33(), 2)}) check_mul(rng, un, t33());
+    for (long un : {below(7, t33(), 6), at(3, t33(), 2), at(11, t33(), 6), at(5, t33(), 2)})
+      check_mul(rng, un, t33());
     for (long vn : {99L, 100L, 109L, 110L})
       if (vn >= t33())
         for (long un : {at(3, vn, 2) - 1, at(7, vn, 4), at(11, vn, 6), at(5, vn, 2)}) check_mul(rng, un, vn);

@@ -158,7 +158,7 @@ TEST(RadixTables, DigitValues) {
   }
 }
 
-TEST(SizeInBase, Edges) {
+TEST(RadixSizeInBase, Edges) {
   const limb one = 1, max = ~limb(0), ff = 255;
   EXPECT_EQ(nxn_sizeinbase(&one, 1, 10), 1u);
   EXPECT_EQ(nxn_sizeinbase(&max, 1, 10), 20u);
@@ -171,7 +171,7 @@ TEST(SizeInBase, Edges) {
   EXPECT_EQ(nxn_sizeinbase(two64.data(), 2, 256), 9u);
 }
 
-TEST(GetStr, EdgeValues) {
+TEST(RadixGetStr, EdgeValues) {
   EXPECT_EQ(get_digits({}, 10), Digits{0});
   EXPECT_EQ(get_digits({}, 2), Digits{0});
   EXPECT_EQ(get_digits({~limb(0)}, 10),
@@ -198,7 +198,7 @@ TEST(GetStr, EdgeValues) {
   }
 }
 
-TEST(SetStr, PowerOfTwoBasesCountEveryTouchedLimb) {
+TEST(RadixSetStr, PowerOfTwoBasesCountEveryTouchedLimb) {
   Digits d = {0, 0, 1};
   EXPECT_EQ(set_digits(d, 16), Limbs{1});
   // 16 leading zero digits fill a whole zero limb, which is counted.
@@ -219,7 +219,7 @@ TEST(SetStr, PowerOfTwoBasesCountEveryTouchedLimb) {
   }
 }
 
-TEST(SetStr, ZerosAndCarries) {
+TEST(RadixSetStr, ZerosAndCarries) {
   for (int b : {3, 10, 36, 62, 255}) {
     EXPECT_EQ(set_digits(Digits(5, 0), b).size(), 0u);
     EXPECT_EQ(set_digits(Digits(2500, 0), b).size(), 0u);
@@ -238,7 +238,7 @@ TEST(SetStr, ZerosAndCarries) {
 }
 
 // ---------------------------------------------------------------------------
-TEST(RoundTrip, EveryBaseAcrossSwitchOvers) {
+TEST(RadixRoundTrip, EveryBaseAcrossSwitchOvers) {
   Rng rng(2024);
   for (int b = 2; b <= 256; ++b) {
     for (size_t n : {1, 2, 3, 17, 18, 34, 35, 36, 70}) {
@@ -252,7 +252,7 @@ TEST(RoundTrip, EveryBaseAcrossSwitchOvers) {
   }
 }
 
-TEST(Python, DigitsParseBackWithIntBase) {
+TEST(RadixPython, DigitsParseBackWithIntBase) {
   // Random values of 1 to about 5000 decimal digits, text in bases 2..36.
   Rng rng(0x5eed);
   std::string input;
@@ -269,7 +269,7 @@ TEST(Python, DigitsParseBackWithIntBase) {
   for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(out[i], to_hex(values[i])) << "case " << i;
 }
 
-TEST(Python, DecimalBothWays) {
+TEST(RadixPython, DecimalBothWays) {
   // Python writes random decimals of 1..5000 digits and their hex; we parse
   // the text and print the limbs back.
   auto out = python(R"(
@@ -294,7 +294,7 @@ for i in range(150):
 }
 
 // ---------------------------------------------------------------------------
-TEST(DivideAndConquer, PowerTableHoldsTheHalvingChain) {
+TEST(RadixDivideAndConquer, PowerTableHoldsTheHalvingChain) {
   std::string input;
   std::vector<std::pair<int, nx_size_t>> cases;
   for (int b : {3, 10, 36, 62, 100, 255})
@@ -328,7 +328,7 @@ for line in sys.stdin:
   for (const auto& l : out) EXPECT_EQ(l, "ok");
 }
 
-TEST(DivideAndConquer, GetStrAgainstSchoolbook) {
+TEST(RadixDivideAndConquer, GetStrAgainstSchoolbook) {
   Rng rng(31337);
   std::vector<nx_size_t> sizes = {17, 18, 19, 34, 35, 36, 37, 64, 100, 211, 400};
   for (int i = 0; i < 6; ++i) sizes.push_back(35 + nx_size_t(rng.below(600)));
@@ -356,7 +356,7 @@ TEST(DivideAndConquer, GetStrAgainstSchoolbook) {
   EXPECT_EQ(Digits(padded.begin() + 7, padded.end()), get_digits(v, 10));
 }
 
-TEST(DivideAndConquer, GetStrKeepsInnerZeroRuns) {
+TEST(RadixDivideAndConquer, GetStrKeepsInnerZeroRuns) {
   // Values with long runs of zero digits make remainders with leading
   // zeros, and numbers just above and below the table powers.
   for (int b : {10, 3, 61}) {
@@ -372,7 +372,7 @@ TEST(DivideAndConquer, GetStrKeepsInnerZeroRuns) {
   }
 }
 
-TEST(DivideAndConquer, SetStrAgainstSchoolbook) {
+TEST(RadixDivideAndConquer, SetStrAgainstSchoolbook) {
   Rng rng(4242);
   std::vector<size_t> lens = {1999, 2000, 2001, 2047, 3000, 4000, 9999};
   for (int i = 0; i < 5; ++i) lens.push_back(2000 + rng.below(30000));
@@ -386,7 +386,7 @@ TEST(DivideAndConquer, SetStrAgainstSchoolbook) {
   }
 }
 
-TEST(DivideAndConquer, SetStrInnerSwitchOver) {
+TEST(RadixDivideAndConquer, SetStrInnerSwitchOver) {
   // Inside the recursion, parts shorter than 750 digits go to the schoolbook
   // method; call the recursion directly around that size.
   Rng rng(750);
@@ -405,7 +405,7 @@ TEST(DivideAndConquer, SetStrInnerSwitchOver) {
   }
 }
 
-TEST(DivideAndConquer, MillionDecimalDigitsAndBack) {
+TEST(RadixDivideAndConquer, MillionDecimalDigitsAndBack) {
   Rng rng(1000000);
   Digits d = random_digits(rng, 1000000, 10);
   const auto t0 = std::chrono::steady_clock::now();

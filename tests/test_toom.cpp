@@ -124,7 +124,7 @@ TEST(Toom44, BalancedAndNearlyBalanced) {
   run_products(nxn_toom44_mul, {{300, 300}, {301, 301}, {349, 349}},
                [](size_t an, size_t) { return scratch_3n64(an); }, 9, "toom44");
   // 3un + 12 < 4vn from the general product, 3un + 64 limbs.
-  run_products(nxn_toom44_mul, {{301, 300}, {345, 349}, {320, 310}},
+  run_products(nxn_toom44_mul, {{301, 300}, {349, 345}, {320, 310}},
                [](size_t un, size_t) { return scratch_3n64(un); }, 10, "toom44");
 }
 
@@ -222,20 +222,28 @@ TEST(Toom8h, EverySplitRow) {
 TEST(ToomRecursion, LoweredThresholds) {
   SmallCutoffs low(4, 9, 4, 9);
   Rng rng(21);
-  for (size_t n : {9, 10, 17, 40, 41, 77}) {
+  // An operand of n limbs splits into k pieces of ceil(n/k) with a top piece >= 1.
+  auto splits = [](size_t n, size_t k) { return n > (k - 1) * ((n + k - 1) / k); };
+  for (size_t n : {9, 10, 17, 40, 47, 77, 100}) {
     for (Shape sh : {Shape::Random, Shape::Ones}) {
       Limbs a = random_limbs(rng, n, sh), b = random_limbs(rng, n, sh);
       std::string w = size_text(n, n, sh);
       check_product(nxn_toom22_mul, a, b, toom22_mul_scratch(n, n), "toom22 " + w);
-      check_product(nxn_toom33_mul, a, b, toom33_mul_scratch(n, n), "toom33 " + w);
-      check_product(nxn_toom44_mul, a, b, toom44_mul_scratch(n, n), "toom44 " + w);
       check_square(nxn_toom2_sqr, a, toom2_sqr_scratch(n), "toom2_sqr " + w);
-      check_square(nxn_toom3_sqr, a, toom3_sqr_scratch(n), "toom3_sqr " + w);
-      check_square(nxn_toom4_sqr, a, toom4_sqr_scratch(n), "toom4_sqr " + w);
-      if (n >= 40) {
+      if (splits(n, 3)) {
+        check_product(nxn_toom33_mul, a, b, toom33_mul_scratch(n, n), "toom33 " + w);
+        check_square(nxn_toom3_sqr, a, toom3_sqr_scratch(n), "toom3_sqr " + w);
+      }
+      if (splits(n, 4)) {
+        check_product(nxn_toom44_mul, a, b, toom44_mul_scratch(n, n), "toom44 " + w);
+        check_square(nxn_toom4_sqr, a, toom4_sqr_scratch(n), "toom4_sqr " + w);
+      }
+      if (n >= 40 && splits(n, 6)) {
         check_product(nxn_toom6h_mul, a, b, toom6h_mul_scratch(n, n), "toom6h " + w);
-        check_product(nxn_toom8h_mul, a, b, toom8h_mul_scratch(n, n), "toom8h " + w);
         check_square(nxn_toom6_sqr, a, toom6_sqr_scratch(n), "toom6_sqr " + w);
+      }
+      if (n >= 40 && splits(n, 8)) {
+        check_product(nxn_toom8h_mul, a, b, toom8h_mul_scratch(n, n), "toom8h " + w);
         check_square(nxn_toom8_sqr, a, toom8_sqr_scratch(n), "toom8_sqr " + w);
       }
     }

@@ -480,10 +480,20 @@ inline nx_limb_t bdiv_dbm1c(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t bd, 
   for (nx_size_t i = 0; i < n; ++i) {
     limb hi, lo;
     umul(hi, lo, up[i], bd);
+#if defined(__x86_64__) && !defined(ORVEK_PORTABLE_ONLY)
+    // sub then sbb: the borrow stays in the flag, two cycles per limb.
+    __asm__("subq %[lo], %[h]\n\t"
+            "movq %[h], %[q]\n\t"
+            "sbbq %[hi], %[h]"
+            : [h] "+r"(h), [q] "=m"(qp[i])
+            : [lo] "r"(lo), [hi] "r"(hi)
+            : "cc");
+#else
     limb b = h < lo;
     h -= lo;
     qp[i] = h;
     h = h - hi - b;
+#endif
   }
   return h;
 }
