@@ -29,7 +29,8 @@ inline nx_size_t z_cap(nxz_srcptr z) { return z->_nx_cap; }
 // Stores a signed size; |s| must not exceed the capacity (or be 0).
 inline void z_set_size(nxz_ptr z, nx_size_t s) { z->_nx_size = int(s); }
 
-// Normalised size of the n limbs at z's storage, signed negative when `neg`.
+// Sets z's size to that of its first n limbs with high zero limbs dropped,
+// negative when `neg`.
 inline void z_finish(nxz_ptr z, nx_size_t n, bool neg) {
   n = normalized_size(z->_nx_d, n);
   z->_nx_size = int(neg ? -n : n);
