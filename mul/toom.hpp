@@ -181,10 +181,6 @@ ToomSplit toom8h_split(nx_size_t an, nx_size_t bn);
 // Stand-ins.
 namespace toom_interim {
 
-// {pp, an + bn} = {ap, an} * {bp, bn}, an >= bn >= 1, by plain quadratic
-// loops independent of every other kernel.
-void schoolbook_mul(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn);
-
 // The unbalanced product that Toom-22 uses for its top pieces when
 // 4s >= 5t: {pp, an + bn} = {ap, an} * {bp, bn}, an > bn. scratch is the
 // caller's (not used).

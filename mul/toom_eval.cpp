@@ -158,8 +158,7 @@ int eval_at(limb* xp, limb* xm, const limb* x, unsigned k, nx_size_t n, nx_size_
       return k == 3 ? nxn_toom_eval_dgr3_pm1(xp, xm, x, n, hn, ws)
                     : nxn_toom_eval_pm1(xp, xm, k, x, n, hn, ws);
     case PairPoint::Two:
-      return k == 3 ? nxn_toom_eval_dgr3_pm2(xp, xm, x, n, hn, ws)
-                    : nxn_toom_eval_pm2(xp, xm, k, x, n, hn, ws);
+      return nxn_toom_eval_pm2(xp, xm, k, x, n, hn, ws);
     case PairPoint::Four:
       return nxn_toom_eval_pm2exp(xp, xm, k, x, n, hn, 2, ws);
     case PairPoint::Eight:

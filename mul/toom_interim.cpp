@@ -5,20 +5,6 @@
 
 namespace orvek::toom_interim {
 
-void schoolbook_mul(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn) {
-  for (nx_size_t i = 0; i < an + bn; ++i) pp[i] = 0;
-  for (nx_size_t j = 0; j < bn; ++j) {
-    limb carry = 0;
-    const limb b = bp[j];
-    for (nx_size_t i = 0; i < an; ++i) {
-      dlimb t = dlimb(ap[i]) * b + pp[i + j] + carry;
-      pp[i + j] = limb(t);
-      carry = limb(t >> 64);
-    }
-    pp[an + j] = carry;
-  }
-}
-
 // Toom-32 stand-in: the schoolbook kernel (the top pieces of Toom-22 are
 // below toom33_mul_cutoff limbs, so this stays cheap).
 void toom32_mul(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn, limb*) {

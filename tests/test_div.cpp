@@ -11,6 +11,7 @@
 #include "div_support.hpp"
 
 #include <csignal>
+#include <cstdio>
 
 using namespace orvek::test;
 using namespace orvek::test::div;
@@ -121,8 +122,14 @@ TEST(TdivQr, ScratchIsReleasedWithItsSize) {
 
 TEST(TdivQr, FatalPaths) {
   Limbs n = {1, 2, 3}, d = {1}, q(3), r(1);
-  ChildResult zero = run_in_child([&] { nxn_tdiv_qr(q.data(), r.data(), 0, n.data(), 3, d.data(), 0); });
-  EXPECT_EQ(zero.signal, SIGFPE);
+  // Division by zero: the flag bit, SIGFPE (here to a handler that
+  // returns), then abort.
+  ChildResult zero = run_in_child([&] {
+    std::signal(SIGFPE, [](int) { std::fprintf(stderr, "errno=%d", onx_errno); });
+    nxn_tdiv_qr(q.data(), r.data(), 0, n.data(), 3, d.data(), 0);
+  });
+  EXPECT_EQ(zero.signal, SIGABRT);
+  EXPECT_EQ(zero.err, "errno=2");
 
   ChildResult qxn = run_in_child([&] { nxn_tdiv_qr(q.data(), r.data(), 1, n.data(), 3, d.data(), 1); });
   EXPECT_EQ(qxn.signal, SIGABRT);
@@ -210,10 +217,9 @@ TEST(DivQ, NumeratorsAtAndJustOffMultiples) {
   o.run();
 }
 
-// D just above B^(dn - 1) under N = B^nn - 1: the true quotient is just
-// below a power of B and the truncated approximation, which drops D's low
-// limbs, reaches that power; with the spilled normalisation limb it must be
-// clamped to all ones.
+// D just above B^(dn - 1) under N = B^nn - 1, in the truncated method:
+// the largest normalising shift spills a limb above the window, and the
+// quotient is just below a power of B (its limbs nearly all B - 1).
 TEST(DivQ, ApproximationReachingAPowerOfB) {
   Oracle o;
   for (size_t dn : Sizes{8, 9, 20, 60})
@@ -315,6 +321,7 @@ TEST(DivisibleP, MultiplesAndNearMultiples) {
       for (unsigned bits : {0u, 1u, 17u, 63u}) {
         Limbs d = random_normalized(rng, s.dn);
         d[0] = (d[0] | 1) << bits;
+        if (s.dn >= 3 && bits == 63) d.back() = 1;  // D >> t loses its top limb
         d.insert(d.begin(), zeros, 0);
         for (limb delta : {limb(0), limb(1), limb(1) << bits}) {
           Limbs a = multiple(rng, d, s.xn, delta);

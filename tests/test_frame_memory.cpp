@@ -85,14 +85,20 @@ TEST(MemoryHooks, Constants) {
 TEST(Fatal, DefaultAllocatorFailureMessages) {
   auto r = run_in_child([] { (void)onx_default_allocate(~size_t(0) >> 1); });
   EXPECT_EQ(r.signal, SIGABRT);
-  EXPECT_EQ(r.err, "ONX: Cannot allocate memory (size=" + std::to_string(~size_t(0) >> 1) + ")\n");
+  // A sanitizer may print a warning of its own first; the message ends the text.
+  auto ends_with = [](const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  EXPECT_TRUE(ends_with(r.err, "ONX: Cannot allocate memory (size=" + std::to_string(~size_t(0) >> 1) + ")\n"))
+      << r.err;
   r = run_in_child([] {
     void* p = onx_default_allocate(8);
     (void)onx_default_reallocate(p, 8, ~size_t(0) >> 1);
   });
   EXPECT_EQ(r.signal, SIGABRT);
-  EXPECT_EQ(r.err, "ONX: Cannot reallocate memory (old_size=8 new_size=" +
-                       std::to_string(~size_t(0) >> 1) + ")\n");
+  EXPECT_TRUE(ends_with(r.err, "ONX: Cannot reallocate memory (old_size=8 new_size=" +
+                                   std::to_string(~size_t(0) >> 1) + ")\n"))
+      << r.err;
 }
 
 TEST(Fatal, ExceptionsSetFlagRaiseAndAbort) {

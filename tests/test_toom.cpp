@@ -85,12 +85,16 @@ TEST(Toom22, MiddleTermBorrowOut) {
   // high halves of P(0) carry the subtraction borrows out of the middle term.
   Rng rng(4);
   const size_t n = c22() + 2;
+  int borrows = 0;
   for (int pass = 0; pass < 6; ++pass) {
     Limbs a = random_limbs(rng, 2 * n, Shape::TopBit), b = random_limbs(rng, 2 * n, Shape::TopBit);
     std::fill(a.begin() + n, a.end(), 0);
     std::fill(b.begin() + n, b.end(), 0);
+    Limbs p0 = ref_mul(a.data(), n, b.data(), n), sum(n);
+    borrows += int(nxn_add_n(sum.data(), p0.data(), p0.data() + n, n));  // low + high half carry
     check_product(nxn_toom22_mul, a, b, 386, "pass " + std::to_string(pass));
   }
+  EXPECT_GT(borrows, 0);
 }
 
 TEST(Toom2Sqr, AcrossItsRange) {
@@ -296,7 +300,9 @@ TEST(ToomScratch, EntryPointAreasSuffice) {
     }
     for (nx_size_t n = 400; n < 450; ++n) ASSERT_LE(toom6_sqr_scratch(n), 2 * n + 414) << cls << " n=" << n;
     for (nx_size_t n = 450; n < 3000; ++n) {
-      if (n < 2000) ASSERT_LE(toom8h_mul_scratch(n, n), 15 * n / 8 + 471) << cls << " n=" << n;
+      if (n < 2000) {
+        ASSERT_LE(toom8h_mul_scratch(n, n), 15 * n / 8 + 471) << cls << " n=" << n;
+      }
       ASSERT_LE(toom8_sqr_scratch(n), 15 * n / 8 + 471) << cls << " n=" << n;
     }
     // The general product uses Toom-8h below the transform range.
