@@ -1531,6 +1531,74 @@ ORVEK_API void nxz_ui_pow_ui(nxz_ptr, unsigned long, unsigned long);
 ORVEK_API void nxz_n_pow_ui(nxz_ptr, nx_srcptr, nx_size_t, unsigned long);
 
 /* @@INTEGER-DIV-SECTION@@ */
+/* Division with three roundings of the quotient: tdiv toward zero (the
+ * remainder has the dividend's sign), fdiv toward minus infinity (the
+ * divisor's sign), cdiv toward plus infinity (the sign opposite to the
+ * divisor's). Always n = q d + r with |r| < |d|. Any output may be any
+ * input; q and r must be different records. Division by zero raises SIGFPE
+ * before any output is written. The _ui forms return |r|. */
+#define nxz_tdiv_qr __orvek_onxz_tdiv_qr
+#define nxz_fdiv_qr __orvek_onxz_fdiv_qr
+#define nxz_cdiv_qr __orvek_onxz_cdiv_qr
+#define nxz_tdiv_q __orvek_onxz_tdiv_q
+#define nxz_fdiv_q __orvek_onxz_fdiv_q
+#define nxz_cdiv_q __orvek_onxz_cdiv_q
+#define nxz_tdiv_r __orvek_onxz_tdiv_r
+#define nxz_fdiv_r __orvek_onxz_fdiv_r
+#define nxz_cdiv_r __orvek_onxz_cdiv_r
+#define nxz_mod __orvek_onxz_mod
+#define nxz_tdiv_qr_ui __orvek_onxz_tdiv_qr_ui
+#define nxz_fdiv_qr_ui __orvek_onxz_fdiv_qr_ui
+#define nxz_cdiv_qr_ui __orvek_onxz_cdiv_qr_ui
+#define nxz_tdiv_q_ui __orvek_onxz_tdiv_q_ui
+#define nxz_fdiv_q_ui __orvek_onxz_fdiv_q_ui
+#define nxz_cdiv_q_ui __orvek_onxz_cdiv_q_ui
+#define nxz_tdiv_r_ui __orvek_onxz_tdiv_r_ui
+#define nxz_fdiv_r_ui __orvek_onxz_fdiv_r_ui
+#define nxz_cdiv_r_ui __orvek_onxz_cdiv_r_ui
+#define nxz_tdiv_ui __orvek_onxz_tdiv_ui
+#define nxz_fdiv_ui __orvek_onxz_fdiv_ui
+#define nxz_cdiv_ui __orvek_onxz_cdiv_ui
+#define nxz_tdiv_q_2exp __orvek_onxz_tdiv_q_2exp
+#define nxz_fdiv_q_2exp __orvek_onxz_fdiv_q_2exp
+#define nxz_cdiv_q_2exp __orvek_onxz_cdiv_q_2exp
+#define nxz_tdiv_r_2exp __orvek_onxz_tdiv_r_2exp
+#define nxz_fdiv_r_2exp __orvek_onxz_fdiv_r_2exp
+#define nxz_cdiv_r_2exp __orvek_onxz_cdiv_r_2exp
+
+ORVEK_API void nxz_tdiv_qr(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_fdiv_qr(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_cdiv_qr(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_tdiv_q(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_fdiv_q(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_cdiv_q(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_tdiv_r(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_fdiv_r(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_cdiv_r(nxz_ptr, nxz_srcptr, nxz_srcptr);
+/* r = n mod |d|, in [0, |d|). */
+ORVEK_API void nxz_mod(nxz_ptr, nxz_srcptr, nxz_srcptr);
+
+ORVEK_API unsigned long nxz_tdiv_qr_ui(nxz_ptr, nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_fdiv_qr_ui(nxz_ptr, nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_cdiv_qr_ui(nxz_ptr, nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_tdiv_q_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_fdiv_q_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_cdiv_q_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_tdiv_r_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_fdiv_r_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_cdiv_r_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_tdiv_ui(nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_fdiv_ui(nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_cdiv_ui(nxz_srcptr, unsigned long);
+
+/* Division by 2^k: tdiv_q gives sign(n) floor(|n| / 2^k), tdiv_r
+ * sign(n) (|n| mod 2^k); fdiv and cdiv round as above. */
+ORVEK_API void nxz_tdiv_q_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+ORVEK_API void nxz_fdiv_q_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+ORVEK_API void nxz_cdiv_q_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+ORVEK_API void nxz_tdiv_r_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+ORVEK_API void nxz_fdiv_r_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+ORVEK_API void nxz_cdiv_r_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
 
 /* @@INTEGER-BITS-SECTION@@ */
 /* Bit operations see integers as infinite two's complement strings. Scans

@@ -95,8 +95,9 @@ void toom22(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn
     c_top += long(nxn_add_n(pp + n, pp + n, vm1, 2 * n));
   else
     c_top -= long(nxn_sub_n(pp + n, pp + n, vm1, 2 * n));
-  // Carries at X^2 (from the X term) and X^3 (from the X^2 term). A borrow
-  // at X^3 is always cancelled by the carry at X^2 that reaches it.
+  // Carries at X^2 (from the X term) and X^3 (from the X^2 term), signed at
+  // X^3 when P(-1) was subtracted. Both are applied modulo B^(an + bn): the
+  // product fits, so a borrow at X^3 meets a carry coming up from X^2.
   add_1_to(pp + 2 * n, area - 2 * n, c2 + c_shared);
   if (c_top > 0)
     add_1_to(pp + 3 * n, area - 3 * n, limb(c_top));

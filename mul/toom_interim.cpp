@@ -5,8 +5,8 @@
 
 namespace orvek::toom_interim {
 
-// Toom-32 stand-in: the schoolbook kernel (the top pieces of Toom-22 are
-// below toom33_mul_cutoff limbs, so this stays cheap).
+// Toom-32 stand-in: the schoolbook kernel. Toom-22 is chosen below
+// toom33_mul_cutoff limbs, so its top pieces are small and this stays cheap.
 void toom32_mul(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn, limb*) {
   nxn_mul_basecase(pp, ap, an, bp, bn);
 }

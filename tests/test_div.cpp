@@ -220,7 +220,7 @@ TEST(DivQ, NumeratorsAtAndJustOffMultiples) {
 // D just above B^(dn - 1) under N = B^nn - 1, in the truncated method:
 // the largest normalising shift spills a limb above the window, and the
 // quotient is just below a power of B (its limbs nearly all B - 1).
-TEST(DivQ, ApproximationReachingAPowerOfB) {
+TEST(DivQ, LargestShiftUnderAllOnes) {
   Oracle o;
   for (size_t dn : Sizes{8, 9, 20, 60})
     for (size_t qn0 : Sizes{0, 1, 2, 4})
