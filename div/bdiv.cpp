@@ -309,22 +309,12 @@ void nxn_dcpi1_bdiv_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_
     return;
   }
 
-  // Blocks with remainder for the low nn - dn quotient limbs (odd-sized
-  // block first), then the top dn limbs quotient-only.
-  limb* tp = ORVEK_TMP_LIMBS(tmp, dn);
+  // The low nn - dn quotient limbs with remainder (the same blocks), then
+  // the top dn limbs quotient-only. The returned carry has weight B^nn and
+  // drops out.
   nx_size_t qn = nn - dn;
-  nx_size_t b = (qn - 1) % dn + 1;
-  limb cy = bdiv_qr_square(qp, np, dp, b, dinv, tp);
-  if (b < dn) {
-    fold_divisor_rest(tp, dp, dn, qp, b, cy);
-    nxn_add(np + b, np + b, nn - b, tp, dn);
-    cy = 0;
-  }
-  for (nx_size_t j = b; j < qn; j += dn) {
-    nxn_add_1(np + j + dn, np + j + dn, qn - j, cy);
-    cy = nxn_dcpi1_bdiv_qr_n(qp + j, np + j, dp, dn, dinv, tp);
-  }
-  // The last block's carry has weight B^nn and drops out.
+  nxn_dcpi1_bdiv_qr(qp, np, nn, dp, dn, dinv);
+  limb* tp = ORVEK_TMP_LIMBS(tmp, dn);
   dcpi1_bdiv_q_n(qp + qn, np + qn, dp, dn, dinv, tp);
 }
 

@@ -11,6 +11,9 @@
  *   unary -    negation
  *   ^          power (right associative, exponent >= 0)
  *   !          factorial (postfix), computed as a product tree
+ * and the functions tdiv(a, b), fdiv, cdiv (quotients rounded toward zero,
+ * minus and plus infinity), tmod(a, b), fmod, cmod (the matching
+ * remainders) and cmp(a, b) (-1, 0 or 1).
  * Numbers are decimal, or hexadecimal with 0x, or binary with 0b.
  * Options: --base N (output base 2..62, or -2..-36 for upper-case letters),
  * --time (time per expression on standard error), --help.
@@ -43,20 +46,17 @@ static void skip_space(parser *ps) {
   while (isspace((unsigned char)*ps->p)) ps->p++;
 }
 
-/* The one place that divides: floor quotient and remainder. Returns 0 when
- * this build of the library has no integer division yet. */
-static int divide(nxz_ptr q, nxz_ptr r, nxz_srcptr a, nxz_srcptr b) {
-#ifdef nxz_fdiv_qr
-  nxz_fdiv_qr(q, r, a, b);
-  return 1;
-#else
-  (void)q;
-  (void)r;
-  (void)a;
-  (void)b;
-  return 0;
-#endif
-}
+/* The named functions: division in its three roundings, and comparison. */
+typedef void (*divide_fn)(nxz_ptr q, nxz_ptr r, nxz_srcptr n, nxz_srcptr d);
+static const struct {
+  const char *name;
+  divide_fn divide; /* NULL for cmp */
+  int remainder;    /* 1: the result is the remainder */
+} functions[] = {
+    {"tdiv", nxz_tdiv_qr, 0}, {"tmod", nxz_tdiv_qr, 1}, {"fdiv", nxz_fdiv_qr, 0},
+    {"fmod", nxz_fdiv_qr, 1}, {"cdiv", nxz_cdiv_qr, 0}, {"cmod", nxz_cdiv_qr, 1},
+    {"cmp", NULL, 0},
+};
 
 /* r = lo * (lo + 1) * ... * hi, lo <= hi, halving the range so that the
  * large multiplications are balanced. */
@@ -125,6 +125,61 @@ static int parse_number(parser *ps, nxz_ptr r) {
   return ok;
 }
 
+/* name(a, b) for the names in `functions`. */
+static int parse_call(parser *ps, nxz_ptr r) {
+  const char *start = ps->p, *at;
+  size_t len = 0, i, k = sizeof functions / sizeof functions[0];
+  nxz_t b, other;
+  int ok;
+  while (isalpha((unsigned char)start[len])) len++;
+  for (i = 0; i < k; i++)
+    if (strlen(functions[i].name) == len && strncmp(functions[i].name, start, len) == 0) break;
+  if (i == k) {
+    fail(ps, "unknown function");
+    return 0;
+  }
+  ps->p += len;
+  skip_space(ps);
+  if (*ps->p != '(') {
+    fail(ps, "expected '('");
+    return 0;
+  }
+  ps->p++;
+  nxz_init(b);
+  nxz_init(other);
+  ok = parse_expr(ps, r);
+  if (ok) {
+    skip_space(ps);
+    if (*ps->p != ',') {
+      fail(ps, "expected ','");
+      ok = 0;
+    } else {
+      ps->p++;
+      at = ps->p;
+      ok = parse_expr(ps, b);
+      skip_space(ps);
+      if (ok && *ps->p != ')') {
+        fail(ps, "expected ')'");
+        ok = 0;
+      }
+      if (ok) ps->p++;
+      if (ok && functions[i].divide == NULL) {
+        nxz_set_si(r, (long)((nxz_cmp(r, b) > 0) - (nxz_cmp(r, b) < 0)));
+      } else if (ok && nxz_cmp_ui(b, 0) == 0) {
+        ps->p = at;
+        fail(ps, "division by zero");
+        ok = 0;
+      } else if (ok) {
+        functions[i].divide(b, other, r, b);
+        nxz_swap(r, functions[i].remainder ? other : b);
+      }
+    }
+  }
+  nxz_clear(b);
+  nxz_clear(other);
+  return ok;
+}
+
 static int parse_primary(parser *ps, nxz_ptr r) {
   skip_space(ps);
   if (*ps->p == '(') {
@@ -139,6 +194,7 @@ static int parse_primary(parser *ps, nxz_ptr r) {
     return 1;
   }
   if (isdigit((unsigned char)*ps->p)) return parse_number(ps, r);
+  if (isalpha((unsigned char)*ps->p)) return parse_call(ps, r);
   if (*ps->p == '\0')
     fail(ps, "unexpected end of expression");
   else {
@@ -248,12 +304,7 @@ static int parse_term(parser *ps, nxz_ptr r) {
       ok = 0;
       break;
     }
-    if (!divide(b, rem, r, b)) {
-      ps->p = at;
-      fail(ps, "division is not available in this build of the library");
-      ok = 0;
-      break;
-    }
+    nxz_fdiv_qr(b, rem, r, b);
     if (op == '/')
       nxz_swap(r, b);
     else
@@ -331,7 +382,8 @@ static int run(const char *text, int base, int timing) {
 
 static void usage(FILE *to) {
   fputs("usage: orvek-calc [--base N] [--time] [EXPRESSION...]\n"
-        "Evaluates integer expressions with + - * / % ^ ! and parentheses;\n"
+        "Evaluates integer expressions with + - * / % ^ ! and parentheses,\n"
+        "and the functions tdiv fdiv cdiv tmod fmod cmod cmp of two arguments;\n"
         "numbers in decimal, 0x hexadecimal or 0b binary. Without expressions,\n"
         "reads one per line from standard input.\n",
         to);

@@ -313,7 +313,7 @@ ORVEK_API void nxn_sqr_basecase_fat(nx_ptr, nx_srcptr, nx_size_t);
 ORVEK_API nx_limb_t nxn_redc_1_fat(nx_ptr, nx_ptr, nx_srcptr, nx_size_t, nx_limb_t);
 ORVEK_API nx_limb_t nxn_redc_2_fat(nx_ptr, nx_ptr, nx_srcptr, nx_size_t, nx_srcptr);
 
-/* Processor-specific implementations, reached through the table; each has the
+/* Per-family implementations, reached through the table; each has the
  * signature and contract of its slot. The _nc and _1c forms take a carry limb
  * added (for submul_1c: subtracted) at the lowest position. */
 #define nxn_add_n_x86_64 __orvek_onxn_add_n_x86_64

@@ -28,6 +28,17 @@ inline limb negative_limb(const limb* p, nx_size_t j, nx_size_t low) {
   return j < low ? 0 : j == low ? limb(0) - p[j] : ~p[j];
 }
 
+// Adds mask B^i to the n-limb magnitude of x, i >= n: the limbs between
+// become zero and the size is i + 1, negative when `neg`.
+void extend_to_bit(nxz_ptr x, nx_size_t n, nx_bits_t i, limb mask, bool neg) {
+  if (i >= nx_bits_t(z_max_limbs)) z_overflow();
+  const nx_size_t k = nx_size_t(i);
+  limb* p = z_realloc_if_needed(x, k + 1);
+  nxn_zero(p + n, k - n);
+  p[k] = mask;
+  z_set_size(x, neg ? -(k + 1) : k + 1);
+}
+
 // First bit equal to `One` at or above `start`.
 template <bool One>
 nx_bits_t scan(nxz_srcptr x, nx_bits_t start) {
@@ -75,11 +86,7 @@ void nxz_setbit(nxz_ptr x, nx_bits_t bit) {
     if (i < nx_bits_t(n)) {
       x->_nx_d[i] |= mask;
     } else {
-      if (i >= nx_bits_t(z_max_limbs)) z_overflow();
-      limb* p = z_realloc_if_needed(x, nx_size_t(i) + 1);
-      nxn_zero(p + n, nx_size_t(i) - n);
-      p[i] = mask;
-      z_set_size(x, nx_size_t(i) + 1);
+      extend_to_bit(x, n, i, mask, false);
     }
     return;
   }
@@ -109,11 +116,7 @@ void nxz_clrbit(nxz_ptr x, nx_bits_t bit) {
     return;
   }
   if (i >= nx_bits_t(n)) {  // clearing a bit of the ones above: |x| + 2^bit
-    if (i >= nx_bits_t(z_max_limbs)) z_overflow();
-    limb* p = z_realloc_if_needed(x, nx_size_t(i) + 1);
-    nxn_zero(p + n, nx_size_t(i) - n);
-    p[i] = mask;
-    z_set_size(x, -(nx_size_t(i) + 1));
+    extend_to_bit(x, n, i, mask, true);
     return;
   }
   limb* p = x->_nx_d;

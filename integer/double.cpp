@@ -117,9 +117,7 @@ void nxz_set_d(nxz_ptr r, double d) {
 
 void nxz_init_set_d(nxz_ptr r, double d) {
   static const limb dummy_limb = 0;
-  r->_nx_cap = 0;
-  r->_nx_size = 0;
-  r->_nx_d = const_cast<limb*>(&dummy_limb);
+  z_init_empty(r, &dummy_limb);
   nxz_set_d(r, d);
 }
 

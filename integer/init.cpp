@@ -36,20 +36,14 @@ using namespace orvek;
 
 void nxz_init(nxz_ptr z) {
   static const limb dummy_limb = 0;
-  z->_nx_cap = 0;
-  z->_nx_size = 0;
-  z->_nx_d = const_cast<limb*>(&dummy_limb);
+  z_init_empty(z, &dummy_limb);
 }
 
 void nxz_inits(nxz_ptr z, ...) {
   static const limb dummy_limb = 0;
   va_list ap;
   va_start(ap, z);
-  for (; z != nullptr; z = va_arg(ap, nxz_ptr)) {
-    z->_nx_cap = 0;
-    z->_nx_size = 0;
-    z->_nx_d = const_cast<limb*>(&dummy_limb);
-  }
+  for (; z != nullptr; z = va_arg(ap, nxz_ptr)) z_init_empty(z, &dummy_limb);
   va_end(ap);
 }
 

@@ -26,6 +26,14 @@ inline limb* z_limbs(nxz_ptr z) { return z->_nx_d; }
 inline const limb* z_limbs(nxz_srcptr z) { return z->_nx_d; }
 inline nx_size_t z_cap(nxz_srcptr z) { return z->_nx_cap; }
 
+// Makes z an empty record without storage that points at `placeholder`,
+// the read-only limb of its initialising function.
+inline void z_init_empty(nxz_ptr z, const limb* placeholder) {
+  z->_nx_cap = 0;
+  z->_nx_size = 0;
+  z->_nx_d = const_cast<limb*>(placeholder);
+}
+
 // Stores a signed size; |s| must not exceed the capacity (or be 0).
 inline void z_set_size(nxz_ptr z, nx_size_t s) { z->_nx_size = int(s); }
 

@@ -168,9 +168,7 @@ int nxz_set_str(nxz_ptr x, const char* str, int base) {
 
 int nxz_init_set_str(nxz_ptr x, const char* str, int base) {
   static const limb dummy_limb = 0;
-  x->_nx_cap = 0;
-  x->_nx_size = 0;
-  x->_nx_d = const_cast<limb*>(&dummy_limb);
+  z_init_empty(x, &dummy_limb);
   return nxz_set_str(x, str, base);
 }
 

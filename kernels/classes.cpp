@@ -1,5 +1,5 @@
-// The processor-specific implementations of the dispatched kernels, as
-// instances of the portable bodies: one exported function per (operation,
+// The per-family implementations of the dispatched kernels, as instances
+// of the portable bodies: one exported function per (operation,
 // family) pair of the lists in kernels/kernels.hpp, plus the carry-in entry
 // points of add_n, sub_n, mul_1, addmul_1 and submul_1.
 //

@@ -38,6 +38,28 @@ inline void carry_walk(limb* qp, nx_size_t i, limb c) {
     }
 }
 
+// The normalised two-limb division shared by divrem_2 and div_qr_2n_pi1:
+// {qp, nn - 2 + qxn} gets the low quotient limbs of {np, nn} B^qxn /
+// (d1 B + d0), dinv the 3/2 inverse; the top quotient limb (0 or 1) is
+// returned and the remainder stored at rp[0], rp[1] (rp may equal np).
+limb div_2n_body(limb* qp, nx_size_t qxn, limb* rp, const limb* np, nx_size_t nn, limb d1,
+                 limb d0, limb dinv) {
+  limb r1 = np[nn - 1], r0 = np[nn - 2];
+  limb most = 0;
+  if (r1 > d1 || (r1 == d1 && r0 >= d0)) {
+    dlimb r = ((dlimb(r1) << 64) | r0) - ((dlimb(d1) << 64) | d0);
+    r1 = limb(r >> 64);
+    r0 = limb(r);
+    most = 1;
+  }
+  for (nx_size_t i = nn - 3; i >= 0; --i)
+    qp[qxn + i] = div_3by2(r1, r0, r1, r0, np[i], d1, d0, dinv);
+  for (nx_size_t i = qxn - 1; i >= 0; --i) qp[i] = div_3by2(r1, r0, r1, r0, 0, d1, d0, dinv);
+  rp[1] = r1;
+  rp[0] = r0;
+  return most;
+}
+
 }  // namespace
 }  // namespace orvek
 
@@ -64,8 +86,8 @@ nx_limb_t nxn_divmod_1(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t d) {
 
 nx_limb_t nxn_div_qr_1n_pi1(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t u1, nx_limb_t d,
                             nx_limb_t dinv) {
-  if (n == 1) {
-    qp[0] = div_2by1(u1, up[0], d, dinv);
+  if (n <= 1) {  // no quotient limb, or one 2/1 step
+    if (n == 1) qp[0] = div_2by1(u1, up[0], d, dinv);
     return u1;
   }
   const limb b2 = 0 - d * dinv;  // B^2 mod d, in [1, d]
@@ -147,37 +169,12 @@ nx_limb_t nxn_div_qr_1(nx_ptr qp, nx_limb_t* qh, nx_srcptr up, nx_size_t n, nx_l
 }
 
 nx_limb_t nxn_divrem_2(nx_ptr qp, nx_size_t qxn, nx_ptr np, nx_size_t nn, nx_srcptr dp) {
-  limb d1 = dp[1], d0 = dp[0];
-  limb r1 = np[nn - 1], r0 = np[nn - 2];
-  limb most = 0;
-  if (r1 > d1 || (r1 == d1 && r0 >= d0)) {
-    dlimb r = ((dlimb(r1) << 64) | r0) - ((dlimb(d1) << 64) | d0);
-    r1 = limb(r >> 64);
-    r0 = limb(r);
-    most = 1;
-  }
-  limb v = invert_pi1(d1, d0);
-  for (nx_size_t i = nn - 3; i >= 0; --i) qp[qxn + i] = div_3by2(r1, r0, r1, r0, np[i], d1, d0, v);
-  for (nx_size_t i = qxn - 1; i >= 0; --i) qp[i] = div_3by2(r1, r0, r1, r0, 0, d1, d0, v);
-  np[1] = r1;
-  np[0] = r0;
-  return most;
+  return div_2n_body(qp, qxn, np, np, nn, dp[1], dp[0], invert_pi1(dp[1], dp[0]));
 }
 
 nx_limb_t nxn_div_qr_2n_pi1(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn, nx_limb_t d1,
                             nx_limb_t d0, nx_limb_t dinv) {
-  limb r1 = np[nn - 1], r0 = np[nn - 2];
-  limb most = 0;
-  if (r1 > d1 || (r1 == d1 && r0 >= d0)) {
-    dlimb r = ((dlimb(r1) << 64) | r0) - ((dlimb(d1) << 64) | d0);
-    r1 = limb(r >> 64);
-    r0 = limb(r);
-    most = 1;
-  }
-  for (nx_size_t i = nn - 3; i >= 0; --i) qp[i] = div_3by2(r1, r0, r1, r0, np[i], d1, d0, dinv);
-  rp[1] = r1;
-  rp[0] = r0;
-  return most;
+  return div_2n_body(qp, 0, rp, np, nn, d1, d0, dinv);
 }
 
 nx_limb_t nxn_div_qr_2u_pi1(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn, nx_limb_t d1,

@@ -1,6 +1,6 @@
 // Internal declarations of the kernels folder.
 //
-// The processor-specific implementations of the dispatched kernels are
+// The per-family implementations of the dispatched kernels are
 // listed here once, as X-macro lists of (operation, family) pairs: one list
 // per slot, naming the exported functions nxn_<operation>_<family>. The
 // generic compositions (suffix _fat) are not in the lists; they are built

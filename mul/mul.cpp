@@ -52,81 +52,80 @@ void toom2_by_ratio(limb* rp, const limb* up, nx_size_t m, const limb* vp, nx_si
   return interim::toom32_mul(rp, up, m, vp, vn, ws);
 }
 
+// The general product of the rest of U, vn/2 <= un, with V, larger operand
+// first.
+void mul_rest(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {
+  if (un >= vn)
+    nxn_mul(rp, up, un, vp, vn);
+  else
+    nxn_mul(rp, vp, vn, up, un);
+}
+
+// U cut into pieces of p limbs, least significant first: the first piece's
+// product goes straight to rp, each further one (while twice the rest of U is
+// at least `twice_rest` limbs) into buf and is accumulated; the rest of U,
+// then fewer than twice_rest / 2 limbs, is multiplied by `rest` into buf and
+// accumulated the same way. buf holds the largest of these products.
+template <class PieceMul, class RestMul>
+void mul_in_pieces(limb* rp, const limb* up, nx_size_t un, nx_size_t vn, nx_size_t p,
+                   nx_size_t twice_rest, limb* buf, PieceMul piece, RestMul rest) {
+  piece(rp, up);
+  rp += p, up += p, un -= p;
+  while (2 * un >= twice_rest) {
+    piece(buf, up);
+    accumulate_piece(rp, buf, vn, p + vn);
+    rp += p, up += p, un -= p;
+  }
+  rest(buf, up, un);
+  accumulate_piece(rp, buf, vn, un + vn);
+}
+
 // toom22_mul_cutoff <= vn < toom33_mul_cutoff, un > vn.
 void mul_toom2_range(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {
   Scratch tmp;
   limb* ws = ORVEK_TMP_LIMBS(tmp, 9 * vn / 2 + 128);
   if (un < 3 * vn) return toom2_by_ratio(rp, up, un, vp, vn, ws);
 
-  // 2 vn-limb pieces by Toom-42 while at least 3 vn limbs remain.
-  limb* piece = ORVEK_TMP_LIMBS(tmp, 4 * vn);
-  interim::toom42_mul(rp, up, 2 * vn, vp, vn, ws);
-  rp += 2 * vn, up += 2 * vn, un -= 2 * vn;
-  while (un >= 3 * vn) {
-    interim::toom42_mul(piece, up, 2 * vn, vp, vn, ws);
-    accumulate_piece(rp, piece, vn, 3 * vn);
-    rp += 2 * vn, up += 2 * vn, un -= 2 * vn;
-  }
-  // vn <= un < 3 vn.
-  toom2_by_ratio(piece, up, un, vp, vn, ws);
-  accumulate_piece(rp, piece, vn, un + vn);
+  // 2 vn-limb pieces by Toom-42 while at least 3 vn limbs remain; the rest,
+  // vn to 3 vn limbs, by the form that fits its ratio.
+  limb* buf = ORVEK_TMP_LIMBS(tmp, 4 * vn);
+  mul_in_pieces(
+      rp, up, un, vn, 2 * vn, 6 * vn, buf,
+      [&](limb* pp, const limb* ap) { interim::toom42_mul(pp, ap, 2 * vn, vp, vn, ws); },
+      [&](limb* pp, const limb* ap, nx_size_t an) { toom2_by_ratio(pp, ap, an, vp, vn, ws); });
 }
 
 // Transform range with un >= 8 vn: 3 vn-limb pieces while twice the rest is
 // at least 7 vn; the rest, vn/2 to 3.5 vn limbs, by the general product.
 void mul_fft_pieces(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {
   Scratch tmp;
-  limb* piece = ORVEK_TMP_LIMBS(tmp, 9 * vn / 2);
-  interim::nussbaumer_mul(rp, up, 3 * vn, vp, vn);
-  rp += 3 * vn, up += 3 * vn, un -= 3 * vn;
-  while (2 * un >= 7 * vn) {
-    interim::nussbaumer_mul(piece, up, 3 * vn, vp, vn);
-    accumulate_piece(rp, piece, vn, 4 * vn);
-    rp += 3 * vn, up += 3 * vn, un -= 3 * vn;
-  }
-  if (un >= vn)
-    nxn_mul(piece, up, un, vp, vn);
-  else
-    nxn_mul(piece, vp, vn, up, un);
-  accumulate_piece(rp, piece, vn, un + vn);
+  limb* buf = ORVEK_TMP_LIMBS(tmp, 9 * vn / 2);
+  mul_in_pieces(
+      rp, up, un, vn, 3 * vn, 7 * vn, buf,
+      [&](limb* pp, const limb* ap) { interim::nussbaumer_mul(pp, ap, 3 * vn, vp, vn); },
+      [&](limb* pp, const limb* ap, nx_size_t an) { mul_rest(pp, ap, an, vp, vn); });
 }
 
 // The unbalanced forms above the Toom-3 threshold switch to a higher split
-// once V has 100 or 110 limbs.
+// once V has `cut` (100 or 110) limbs.
+using ToomMul = void (*)(limb*, const limb*, nx_size_t, const limb*, nx_size_t, limb*);
+void toom_by_vn(nx_size_t cut, ToomMul below, ToomMul from, limb* rp, const limb* up,
+                nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
+  (vn < cut ? below : from)(rp, up, un, vp, vn, ws);
+}
 void toom42_or_63(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
-  if (vn < 110) return interim::toom42_mul(rp, up, un, vp, vn, ws);
-  return interim::toom63_mul(rp, up, un, vp, vn, ws);
-}
-void toom32_or_43(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
-  if (vn < 100) return interim::toom32_mul(rp, up, un, vp, vn, ws);
-  return interim::toom43_mul(rp, up, un, vp, vn, ws);
-}
-void toom42_or_53(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
-  if (vn < 100) return interim::toom42_mul(rp, up, un, vp, vn, ws);
-  return interim::toom53_mul(rp, up, un, vp, vn, ws);
-}
-void toom32_or_53(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
-  if (vn < 110) return interim::toom32_mul(rp, up, un, vp, vn, ws);
-  return interim::toom53_mul(rp, up, un, vp, vn, ws);
+  toom_by_vn(110, interim::toom42_mul, interim::toom63_mul, rp, up, un, vp, vn, ws);
 }
 
 // 2 un >= 5 vn above the Toom-3 threshold: 2 vn-limb pieces while twice the
 // rest is at least 5 vn; the rest, vn/2 to 2.5 vn limbs, by the general product.
 void mul_toom_pieces(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
   Scratch tmp;
-  limb* piece = ORVEK_TMP_LIMBS(tmp, 7 * vn / 2);
-  toom42_or_63(rp, up, 2 * vn, vp, vn, ws);
-  rp += 2 * vn, up += 2 * vn, un -= 2 * vn;
-  while (2 * un >= 5 * vn) {
-    toom42_or_63(piece, up, 2 * vn, vp, vn, ws);
-    accumulate_piece(rp, piece, vn, 3 * vn);
-    rp += 2 * vn, up += 2 * vn, un -= 2 * vn;
-  }
-  if (un >= vn)
-    nxn_mul(piece, up, un, vp, vn);
-  else
-    nxn_mul(piece, vp, vn, up, un);
-  accumulate_piece(rp, piece, vn, un + vn);
+  limb* buf = ORVEK_TMP_LIMBS(tmp, 7 * vn / 2);
+  mul_in_pieces(
+      rp, up, un, vn, 2 * vn, 5 * vn, buf,
+      [&](limb* pp, const limb* ap) { toom42_or_63(pp, ap, 2 * vn, vp, vn, ws); },
+      [&](limb* pp, const limb* ap, nx_size_t an) { mul_rest(pp, ap, an, vp, vn); });
 }
 
 // vn >= toom33_mul_cutoff, un > vn.
@@ -153,10 +152,12 @@ void mul_large(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t
   limb* ws = ORVEK_TMP_LIMBS(tmp, 4 * vn + 64);
   if (2 * un >= 5 * vn) return mul_toom_pieces(rp, up, un, vp, vn, ws);  // long: pieces
   if (6 * un < 7 * vn) return nxn_toom33_mul(rp, up, un, vp, vn, ws);    // ratio < 7/6
-  if (2 * un < 3 * vn) return toom32_or_43(rp, up, un, vp, vn, ws);      // ratio < 3/2
-  if (6 * un >= 11 * vn) return toom42_or_63(rp, up, un, vp, vn, ws);    // ratio >= 11/6
-  if (4 * un >= 7 * vn) return toom42_or_53(rp, up, un, vp, vn, ws);     // ratio >= 7/4
-  return toom32_or_53(rp, up, un, vp, vn, ws);                           // 3/2 .. 7/4
+  if (2 * un < 3 * vn)  // ratio < 3/2
+    return toom_by_vn(100, interim::toom32_mul, interim::toom43_mul, rp, up, un, vp, vn, ws);
+  if (6 * un >= 11 * vn) return toom42_or_63(rp, up, un, vp, vn, ws);  // ratio >= 11/6
+  if (4 * un >= 7 * vn)  // ratio >= 7/4
+    return toom_by_vn(100, interim::toom42_mul, interim::toom53_mul, rp, up, un, vp, vn, ws);
+  return toom_by_vn(110, interim::toom32_mul, interim::toom53_mul, rp, up, un, vp, vn, ws);
 }
 
 void mul_select(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {

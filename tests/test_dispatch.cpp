@@ -798,8 +798,9 @@ for line in sys.stdin:
       f.fn(r.data(), c.d);
       EXPECT_EQ(r, r4) << f.name;
     }
-    if (n >= 2)
+    if (n >= 2) {
       for (const auto& f : mod1p) EXPECT_EQ(f.fn(c.u.data(), n, bn, r1.data()), want) << f.name << " " << i;
+    }
     for (const auto& f : mod2p) EXPECT_EQ(f.fn(c.u.data(), n, bn, r2.data()), want) << f.name << " " << i;
     for (const auto& f : mod4p) EXPECT_EQ(f.fn(c.u.data(), n, bn, r4.data()), want) << f.name << " " << i;
   }

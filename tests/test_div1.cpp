@@ -451,6 +451,12 @@ TEST(Div1Quotient, DivQr1nPi1AgainstPython) {
     ASSERT_EQ(nxn_div_qr_1n_pi1(u.data(), u.data(), n, c.u1, c.d, dinv), r);
     ASSERT_EQ(u, q);
   }
+  // n = 0: no quotient limb, u1 is the remainder, nothing is read or written.
+  Limbs guard = {7, 7, 7};
+  EXPECT_EQ(nxn_div_qr_1n_pi1(guard.data() + 2, guard.data() + 2, 0, kHigh - 1, kMax,
+                              nxn_invert_limb(kMax)),
+            kHigh - 1);
+  EXPECT_EQ(guard, (Limbs{7, 7, 7}));
 }
 
 // Dividends Q d + r whose quotient Q has runs of B - 1: the quotient

@@ -497,7 +497,8 @@ TEST(IntegerDouble, GetDAgainstPython) {
 TEST(IntegerDouble, IntegerConversionsAgainstPython) {
   Rng rng(0xD0B1E003);
   auto ints = operand_pool(rng, 20, 20);
-  ints.push_back("0x20000000000000001");                // 2^53 + 1 -> 2^53
+  ints.push_back("0x20000000000001");                   // 2^53 + 1 -> 2^53, inside one limb
+  ints.push_back("0x20000000000000001");                // 2^65 + 1 -> 2^65, low limb dropped
   ints.push_back("0x" + std::string("1") + std::string(256, '0'));  // 1025 bits -> inf
   ints.push_back("-0x" + std::string(256, 'f'));        // 1024 bits, just below 2^1024
   auto doubles = double_pool(rng, 300);

@@ -300,6 +300,9 @@ for line in sys.stdin:
       Limbs u = c.u;
       f.check(i.fn(r.p(), u.data(), c.m.data(), n, mip.data()) == want_c && r.value() == want && r.guards_intact(),
               i.name + ctx);
+      u = c.u;
+      f.check(i.fn(u.data(), u.data(), c.m.data(), n, mip.data()) == want_c && Limbs(u.begin(), u.begin() + n) == want,
+              i.name + " rp=up" + ctx);
     }
   }
 }

@@ -1,0 +1,70 @@
+// Unbalanced products: nxn_mul at size pairs whose ratio selects each
+// unbalanced Toom form (or cuts the long operand into pieces for them), and
+// the middle product nxn_mulmid_n. Time per operation; the cycle figure is
+// per limb product (un * vn).
+#include "mul/toom.hpp"
+
+#include "cycles.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::vector<nx_limb_t> filled(size_t n, uint64_t seed) {
+  std::vector<nx_limb_t> v(n);
+  for (auto& x : v) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    x = seed ^ (seed >> 29);
+  }
+  return v;
+}
+
+// nxn_mul(un, vn): the path the entry point picks for the pair.
+void BM_mul(benchmark::State& state) {
+  const nx_size_t un = state.range(0), vn = state.range(1);
+  auto a = filled(un, 1), b = filled(vn, 2), r = filled(un + vn, 3);
+  for (auto _ : state) {
+    nxn_mul(r.data(), a.data(), un, b.data(), vn);
+    benchmark::DoNotOptimize(r.data());
+    benchmark::ClobberMemory();
+  }
+  orvek::bench::report_cycles(state, double(un) * double(vn), "cycles/limb-product");
+}
+
+// nxn_mulmid_n(n): (2n - 1) x n limbs, n + 2 limbs of result.
+void BM_mulmid_n(benchmark::State& state) {
+  const nx_size_t n = state.range(0);
+  auto a = filled(2 * n - 1, 1), b = filled(n, 2), r = filled(n + 2, 3);
+  for (auto _ : state) {
+    nxn_mulmid_n(r.data(), a.data(), b.data(), n);
+    benchmark::DoNotOptimize(r.data());
+    benchmark::ClobberMemory();
+  }
+  orvek::bench::report_cycles(state, double(n) * double(n), "cycles/limb-product");
+}
+
+// Ratios (with the default thresholds, toom33_mul_cutoff <= 130): 150x100
+// Toom-32 (vn < 100 gives Toom-32 too: 140x90), 140x100 Toom-43, 180x90
+// Toom-42, 180x100 Toom-53, 190x120 Toom-63, 240x80 Toom-42 (Toom-2
+// range when vn < toom33_mul_cutoff), then the pieces of 2 vn by Toom-63 and
+// the large pairs.
+BENCHMARK(BM_mul)
+    ->Args({140, 90})
+    ->Args({150, 100})
+    ->Args({140, 100})
+    ->Args({180, 90})
+    ->Args({180, 100})
+    ->Args({190, 120})
+    ->Args({240, 80})
+    ->Args({420, 300})
+    ->Args({480, 300})
+    ->Args({600, 200})
+    ->Args({900, 300})
+    ->Args({1000, 400})
+    ->Args({2000, 1000});
+BENCHMARK(BM_mulmid_n)->Arg(40)->Arg(100)->Arg(300)->Arg(1000);
+
+}  // namespace
