@@ -12,14 +12,7 @@
 
 namespace {
 
-std::vector<nx_limb_t> filled(size_t n, uint64_t seed) {
-  std::vector<nx_limb_t> v(n);
-  for (auto& x : v) {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    x = seed ^ (seed >> 29);
-  }
-  return v;
-}
+using orvek::bench::filled;
 
 template <class Call>
 void run(benchmark::State& state, Call call) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace orvek::bench {
 
@@ -47,6 +48,16 @@ inline double core_hz() {
 inline void report_cycles(benchmark::State& state, double units, const char* name = "cycles/limb") {
   state.counters[name] = benchmark::Counter(units * double(state.iterations()) / core_hz(),
                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// n pseudo-random limbs, the same for the same seed.
+inline std::vector<nx_limb_t> filled(size_t n, uint64_t seed) {
+  std::vector<nx_limb_t> v(n);
+  for (auto& x : v) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    x = seed ^ (seed >> 29);
+  }
+  return v;
 }
 
 }  // namespace orvek::bench

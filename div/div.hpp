@@ -31,12 +31,6 @@ inline bool mu_div_not_worth(nx_size_t nn, nx_size_t dn) {
   return 3600.0 * double(dn) + 200.0 * double(nn) > double(dn) * double(nn);
 }
 
-// Always-on consistency check reported under a fixed source name and line
-// (the pair that identifies the check, whatever the layout of this file).
-#define ORVEK_CHECK_LINE(file, line, cond, text)                         \
-  do {                                                                   \
-    if (__builtin_expect(!(cond), 0)) onx_assert_fail(file, line, text); \
-  } while (0)
 
 // Quotient of (hi B + lo) / d by the processor's 128-by-64-bit division;
 // hi < d. The remainder goes to r.

@@ -103,6 +103,13 @@ inline void* poison(void* p, size_t) { return p; }
     if (__builtin_expect(!(cond), 0)) onx_assert_fail(file, __LINE__, text); \
   } while (0)
 
+// The same under a fixed source name and line: the pair that identifies the
+// check in its report, whatever the layout of the file that holds it.
+#define ORVEK_CHECK_LINE(file, line, cond, text)                         \
+  do {                                                                   \
+    if (__builtin_expect(!(cond), 0)) onx_assert_fail(file, line, text); \
+  } while (0)
+
 namespace orvek {
 
 // ---------------------------------------------------------------------------

@@ -1185,6 +1185,47 @@ ORVEK_API void nxn_toom_interpolate_16pts(nx_ptr pp, nx_ptr r1, nx_ptr r3, nx_pt
                                           nx_ptr r7, nx_size_t n, nx_size_t spt, int half,
                                           nx_ptr wsi);
 
+/* @@FFT-SECTION@@ */
+#define nxn_fft_best_k __orvek_onxn_fft_best_k
+#define nxn_fft_next_size __orvek_onxn_fft_next_size
+#define nxn_mul_fft __orvek_onxn_mul_fft
+#define nxn_mulmod_bnm1 __orvek_onxn_mulmod_bnm1
+#define nxn_sqrmod_bnm1 __orvek_onxn_sqrmod_bnm1
+#define nxn_mulmod_bnm1_next_size __orvek_onxn_mulmod_bnm1_next_size
+#define nxn_sqrmod_bnm1_next_size __orvek_onxn_sqrmod_bnm1_next_size
+#define nxn_bc_mulmod_bnm1 __orvek_onxn_bc_mulmod_bnm1
+#define nxn_nussbaumer_mul __orvek_onxn_nussbaumer_mul
+/* Transform length 2^k for the product (sqr = 0) or square of n-limb operands. */
+ORVEK_API int nxn_fft_best_k(nx_size_t n, int sqr);
+/* The smallest multiple of 2^k not below pl. */
+ORVEK_API nx_size_t nxn_fft_next_size(nx_size_t pl, int k);
+/* {op, pl} = {ap, an} * {bp, bn} mod (B^pl + 1), pl a multiple of 2^k; returns the
+ * top limb (0 or 1) of the residue, which is 1 only for B^pl. A square when
+ * ap == bp and an == bn. op overlaps neither operand. */
+ORVEK_API nx_limb_t nxn_mul_fft(nx_ptr op, nx_size_t pl, nx_srcptr ap, nx_size_t an,
+                                nx_srcptr bp, nx_size_t bn, int k);
+/* {rp, rn} = {ap, an} * {bp, bn} mod (B^rn - 1), 0 < bn <= an <= rn; when
+ * an + bn < rn only the an + bn limbs of the (then unwrapped) product are
+ * written. A zero residue may come out as B^rn - 1 when an + bn > rn. tp holds
+ * rn + 4 limbs, plus rn/2 when an > rn/2, or rn when also bn > rn/2. rp overlaps
+ * neither the operands nor tp. */
+ORVEK_API void nxn_mulmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an,
+                               nx_srcptr bp, nx_size_t bn, nx_ptr tp);
+/* The square {ap, an}^2 mod (B^rn - 1), 0 < an <= rn, with the same conventions;
+ * tp holds rn + 3 limbs, plus an when an > rn/2. */
+ORVEK_API void nxn_sqrmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an, nx_ptr tp);
+/* A size m >= n at which the wrap-around product (square) is efficient. */
+ORVEK_API nx_size_t nxn_mulmod_bnm1_next_size(nx_size_t n);
+ORVEK_API nx_size_t nxn_sqrmod_bnm1_next_size(nx_size_t n);
+/* {rp, rn} = {ap, rn} * {bp, rn} mod (B^rn - 1) by one full product into tp
+ * (2 rn limbs); rp may equal tp but overlaps neither operand. */
+ORVEK_API void nxn_bc_mulmod_bnm1(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t rn, nx_ptr tp);
+/* {pp, an + bn} = {ap, an} * {bp, bn}, an >= bn >= 1, through a wrap-around
+ * product large enough not to wrap (a square when ap == bp and an == bn); pp
+ * overlaps neither operand. */
+ORVEK_API void nxn_nussbaumer_mul(nx_ptr pp, nx_srcptr ap, nx_size_t an, nx_srcptr bp,
+                                  nx_size_t bn);
+
 /* ========================================================================
  * Division: schoolbook, divide-and-conquer, Hensel
  * ====================================================================== */

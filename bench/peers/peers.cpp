@@ -65,8 +65,8 @@ struct Orvek {
 struct Tom {
   mp_int v;
   explicit Tom(const std::string& s, int base) {
-    mp_init(&v);
-    mp_read_radix(&v, s.c_str(), base);
+    (void)!mp_init(&v);
+    (void)!mp_read_radix(&v, s.c_str(), base);
   }
   ~Tom() { mp_clear(&v); }
 };
@@ -108,7 +108,7 @@ void bench_mul(size_t n) {
   Ssl sa(ha, 16), sb(hb, 16), sr("0", 10);
   cpp_int ba = boost_of(ha, 16), bb = boost_of(hb, 16), br;
   double o = best([&] { nxz_mul(orr.v, oa.v, ob.v); });
-  double t = best([&] { mp_mul(&ta.v, &tb.v, &tr.v); });
+  double t = best([&] { (void)!mp_mul(&ta.v, &tb.v, &tr.v); });
   double b = best([&] { br = ba * bb; });
   double s = best([&] { BN_mul(sr.v, sa.v, sb.v, ctx); });
   row("mul", n, o, t, b, s, python_time("mul", n));
@@ -121,7 +121,7 @@ void bench_div(size_t n) {
   Ssl sa(ha, 16), sb(hb, 16), sq("0", 10), sr("0", 10);
   cpp_int ba = boost_of(ha, 16), bb = boost_of(hb, 16), bq, br;
   double o = best([&] { nxz_tdiv_qr(oq.v, orr.v, oa.v, ob.v); });
-  double t = best([&] { mp_div(&ta.v, &tb.v, &tq.v, &tr.v); });
+  double t = best([&] { (void)!mp_div(&ta.v, &tb.v, &tq.v, &tr.v); });
   double b = best([&] { divide_qr(ba, bb, bq, br); });
   double s = best([&] { BN_div(sq.v, sr.v, sa.v, sb.v, ctx); });
   row("div 2n/n", n, o, t, b, s, python_time("div", n));
@@ -137,7 +137,7 @@ void bench_to_dec(size_t digits) {
   double o = best([&] { nxz_get_str(buf.data(), 10, oa.v); });
   double t = best([&] {
     size_t written;
-    mp_to_radix(&ta.v, buf.data(), buf.size(), &written, 10);
+    (void)!mp_to_radix(&ta.v, buf.data(), buf.size(), &written, 10);
   });
   double b = best([&] { std::string s = ba.str(); });
   double s = best([&] { OPENSSL_free(BN_bn2dec(sa.v)); });
@@ -150,7 +150,7 @@ void bench_from_dec(size_t digits) {
   Tom ta("0", 10);
   BIGNUM* sb = BN_new();
   double o = best([&] { nxz_set_str(oa.v, d.c_str(), 10); });
-  double t = best([&] { mp_read_radix(&ta.v, d.c_str(), 10); });
+  double t = best([&] { (void)!mp_read_radix(&ta.v, d.c_str(), 10); });
   double b = best([&] { cpp_int x(d); });
   double s = best([&] { BN_dec2bn(&sb, d.c_str()); });
   BN_free(sb);
