@@ -4,21 +4,13 @@
 // them at its preferred size beside.
 #include "orvek.h"
 
-#include <benchmark/benchmark.h>
+#include "cycles.hpp"
 
-#include <cstdint>
-#include <vector>
+#include <benchmark/benchmark.h>
 
 namespace {
 
-std::vector<nx_limb_t> filled(size_t n, uint64_t seed) {
-  std::vector<nx_limb_t> v(n);
-  for (auto& x : v) {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    x = seed ^ (seed >> 29);
-  }
-  return v;
-}
+using orvek::bench::filled;
 
 void BM_mul_n(benchmark::State& state) {
   const nx_size_t n = state.range(0);
@@ -42,7 +34,6 @@ void BM_sqr(benchmark::State& state) {
   state.counters["limbs"] = double(n);
 }
 
-#ifdef nxn_mulmod_bnm1
 // {r, m} = A B mod (B^m - 1) with m = nxn_mulmod_bnm1_next_size(n) and both
 // operands of m limbs: the full wrap-around case.
 void BM_mulmod_bnm1(benchmark::State& state) {
@@ -55,10 +46,9 @@ void BM_mulmod_bnm1(benchmark::State& state) {
   }
   state.counters["limbs"] = double(m);
 }
-BENCHMARK(BM_mulmod_bnm1)->RangeMultiplier(4)->Range(4096, 1 << 20)->Unit(benchmark::kMillisecond);
-#endif
 
 }  // namespace
 
 BENCHMARK(BM_mul_n)->RangeMultiplier(4)->Range(4096, 1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_sqr)->RangeMultiplier(4)->Range(4096, 1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_mulmod_bnm1)->RangeMultiplier(4)->Range(4096, 1 << 20)->Unit(benchmark::kMillisecond);

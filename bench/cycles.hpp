@@ -5,6 +5,8 @@
 // (not reference TSC ticks) at whatever frequency the core runs under load.
 #pragma once
 
+#include "orvek.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>

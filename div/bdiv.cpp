@@ -97,8 +97,8 @@ void block_product(limb* P, const limb* dp, nx_size_t dn, const limb* q, nx_size
     nxn_mul(P, dp, dn, q, s);
     return;
   }
-  nx_size_t t = hensel_interim::mulmod_bnm1_next_size(dn);
-  hensel_interim::mulmod_bnm1(P, t, dp, dn, q, s, P + t);
+  nx_size_t t = nxn_mulmod_bnm1_next_size(dn);
+  nxn_mulmod_bnm1(P, t, dp, dn, q, s, P + t);
   nx_size_t w = dn + s - t;
   if (w > 0) bdiv_unwrap_product(P, t, w, known);
 }
@@ -328,7 +328,7 @@ nx_size_t nxn_mu_bdiv_q_itch(nx_size_t nn, nx_size_t dn) {
     if (in < bdiv_block_mul_max) {
       main = dn + (in + dn);
     } else {
-      nx_size_t t = hensel_interim::mulmod_bnm1_next_size(dn);
+      nx_size_t t = nxn_mulmod_bnm1_next_size(dn);
       main = dn + t + mulmod_bnm1_scratch(t, dn, in);
     }
   } else {
@@ -336,7 +336,7 @@ nx_size_t nxn_mu_bdiv_q_itch(nx_size_t nn, nx_size_t dn) {
     if (in < bdiv_block_mul_max) {
       main = nn + in;
     } else {
-      nx_size_t t = hensel_interim::mulmod_bnm1_next_size(nn);
+      nx_size_t t = nxn_mulmod_bnm1_next_size(nn);
       main = t + mulmod_bnm1_scratch(t, nn, in);
     }
   }
@@ -385,8 +385,8 @@ void nxn_mu_bdiv_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp, nx_size_
       if (in < bdiv_block_mul_max) {
         nxn_mul(P, dp, nn, qp, in);
       } else {
-        nx_size_t t = hensel_interim::mulmod_bnm1_next_size(nn);
-        hensel_interim::mulmod_bnm1(P, t, dp, nn, qp, in, P + t);
+        nx_size_t t = nxn_mulmod_bnm1_next_size(nn);
+        nxn_mulmod_bnm1(P, t, dp, nn, qp, in, P + t);
         nx_size_t w = nn + in - t;
         if (w > 0) bdiv_unwrap_product(P, t, w, np);
       }
@@ -402,7 +402,7 @@ nx_size_t nxn_mu_bdiv_qr_itch(nx_size_t nn, nx_size_t dn) {
   nx_size_t in = qn > dn ? mu_block_size(qn, dn) : qn - qn / 2;
   nx_size_t t, w;
   if (in >= bdiv_block_mul_max) {
-    t = hensel_interim::mulmod_bnm1_next_size(dn);
+    t = nxn_mulmod_bnm1_next_size(dn);
     w = mulmod_bnm1_scratch(t, dn, in);
   } else {
     t = dn + in;

@@ -13,7 +13,7 @@
 using namespace orvek;
 
 nx_size_t nxn_binvert_itch(nx_size_t n) {
-  nx_size_t t = hensel_interim::mulmod_bnm1_next_size(n);
+  nx_size_t t = nxn_mulmod_bnm1_next_size(n);
   return t + mulmod_bnm1_scratch(t, n, (n + 1) / 2);
 }
 
@@ -46,9 +46,9 @@ void nxn_binvert(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_ptr scratch) {
 
   for (int i = count - 1; i >= 0; --i) {
     nx_size_t m = sizes[i];
-    nx_size_t t = hensel_interim::mulmod_bnm1_next_size(m);
+    nx_size_t t = nxn_mulmod_bnm1_next_size(m);
     limb* P = scratch;
-    hensel_interim::mulmod_bnm1(P, t, up, m, rp, b, P + t);
+    nxn_mulmod_bnm1(P, t, up, m, rp, b, P + t);
     nx_size_t w = m + b - t;
     if (w > 0) {
       // P = L + H - c*(B^t - 1) with L the exact low t limbs, whose low b >= w

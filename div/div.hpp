@@ -1,7 +1,7 @@
 // Internal declarations of the quotient-and-remainder family (schoolbook,
-// divide-and-conquer, the entry points that choose between them): the fixed
-// size rules, small helpers shared by its files, and the stand-ins for block
-// division with a Newton reciprocal.
+// divide-and-conquer, the entry points that choose between them and hand the
+// largest operands to block division): the fixed size rules and small
+// helpers shared by its files.
 #pragma once
 
 #include "frame/frame.hpp"
@@ -61,31 +61,4 @@ inline nx_pi1_inverse_t pi1_inverse(const limb* dp, nx_size_t dn) {
 limb div_qr_top_block(limb* qp, limb* np, const limb* dp, nx_size_t dn, nx_size_t qb,
                       const nx_pi1_inverse_t* dinv, limb* tp);
 
-// ---------------------------------------------------------------------------
-// Stand-ins for block division with a Newton reciprocal. Each has the
-// signature and contract of the library function whose name it carries and
-// computes the same result with the divide-and-conquer forms; every call
-// site writes `div_interim::name`, so a search finds them all when the real
-// function replaces them. The _itch stand-ins return 0: these take their
-// temporary space themselves.
-namespace div_interim {
-
-// {qp, nn - dn} and the returned limb = Q, {rp, dn} = R; D normalised,
-// nn > dn >= 6; N is read only.
-limb mu_div_qr(limb* qp, limb* rp, const limb* np, nx_size_t nn, const limb* dp, nx_size_t dn,
-               limb* scratch);
-nx_size_t mu_div_qr_itch(nx_size_t nn, nx_size_t dn, int k);
-
-// Approximate quotient, never below Q and above it by a few units at most;
-// D normalised, dn >= 6; N is read only.
-limb mu_divappr_q(limb* qp, const limb* np, nx_size_t nn, const limb* dp, nx_size_t dn,
-                  limb* scratch);
-nx_size_t mu_divappr_q_itch(nx_size_t nn, nx_size_t dn, int k);
-
-// Exact quotient; D normalised, dn >= 6; N is read only.
-limb mu_div_q(limb* qp, const limb* np, nx_size_t nn, const limb* dp, nx_size_t dn,
-              limb* scratch);
-nx_size_t mu_div_q_itch(nx_size_t nn, nx_size_t dn, int k);
-
-}  // namespace div_interim
 }  // namespace orvek

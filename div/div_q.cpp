@@ -56,8 +56,8 @@ void div_q_truncated(limb* qp, const limb* np, nx_size_t nn, const limb* dp, nx_
     } else if (qn0 < div_q_appr_mu_min) {
       qh = nxn_dcpi1_divappr_q(tq, w, wn, d, qn + 1, &dinv);
     } else {
-      limb* s = ORVEK_TMP_LIMBS(tmp, div_interim::mu_divappr_q_itch(wn, qn + 1, 0));
-      qh = div_interim::mu_divappr_q(tq, w, wn, d, qn + 1, s);
+      limb* s = ORVEK_TMP_LIMBS(tmp, nxn_mu_divappr_q_itch(wn, qn + 1, 0));
+      qh = nxn_mu_divappr_q(tq, w, wn, d, qn + 1, s);
     }
   }
   if (!carry) {
@@ -122,8 +122,8 @@ void nxn_div_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn
                                         double(nn) * double(dn))) {
       // For a normalised D the numerator is N itself, as given.
       const limb* num = normalised ? np : n2p;
-      limb* s = ORVEK_TMP_LIMBS(tmp, div_interim::mu_div_q_itch(nn2, dn, 0));
-      qh = div_interim::mu_div_q(qp, num, nn2, d, dn, s);
+      limb* s = ORVEK_TMP_LIMBS(tmp, nxn_mu_div_q_itch(nn2, dn, 0));
+      qh = nxn_mu_div_q(qp, num, nn2, d, dn, s);
     } else {
       qh = nxn_dcpi1_div_q(qp, n2p, nn2, d, dn, &dinv);
     }

@@ -1,6 +1,7 @@
 // Internal declarations of the Hensel (2-adic) division family: the fixed
-// size rules shared by its files, the negated limb inverse, and the stand-ins
-// for the wrap-around product and the low power, which the Newton forms call.
+// size rules shared by its files, the negated limb inverse, the scratch of
+// the wrap-around product, and the stand-in for the low power, which the
+// Newton forms call.
 #pragma once
 
 #include "frame/frame.hpp"
@@ -19,7 +20,8 @@ constexpr nx_size_t bdiv_block_mul_max = 32;  // block products: plain product b
 // dinv = -1/d mod B for odd d, the multiplier the Hensel quotient limbs use.
 inline limb bdiv_neg_inverse(limb d) { return 0 - binvert_limb(d); }
 
-// Scratch of a product modulo B^t - 1 of an x-limb by a y-limb operand.
+// Scratch of nxn_mulmod_bnm1 modulo B^t - 1 of an x-limb by a y-limb
+// operand (which writes only x + y limbs when x + y < t).
 inline nx_size_t mulmod_bnm1_scratch(nx_size_t t, nx_size_t x, nx_size_t y) {
   nx_size_t half = t / 2;
   return t + 4 + (half >= x ? 0 : (half < y ? t : half));
@@ -33,20 +35,11 @@ inline nx_size_t mulmod_bnm1_scratch(nx_size_t t, nx_size_t x, nx_size_t y) {
 void bdiv_unwrap_product(limb* P, nx_size_t t, nx_size_t w, const limb* known);
 
 // ---------------------------------------------------------------------------
-// Stand-ins. Each has the contract of the library function whose name it
+// Stand-in. It has the contract of the library function whose name it
 // carries and computes the same result by plainer means; every call site
 // writes `hensel_interim::name`, so a search finds them all when the real
-// function replaces them.
+// function replaces it.
 namespace hensel_interim {
-
-// {rp, rn} = {ap, an} * {bp, bn} mod (B^rn - 1), 0 < bn <= an <= rn; the
-// residue of zero may come out as B^rn - 1. rp overlaps neither operand; tp
-// is not used. Computed as the full product (nxn_mul) folded once.
-void mulmod_bnm1(limb* rp, nx_size_t rn, const limb* ap, nx_size_t an, const limb* bp,
-                 nx_size_t bn, limb* tp);
-
-// The size m >= n at which the wrap-around product is efficient.
-nx_size_t mulmod_bnm1_next_size(nx_size_t n);
 
 // {rp, n} = {bp, n}^E mod B^n for E = {ep, en}, en >= 1, ep[en - 1] != 0;
 // rp overlaps nothing; tp holds n limbs. Computed by left-to-right binary

@@ -48,8 +48,8 @@ void tdiv_full(limb* qp, limb* rp, const limb* np, nx_size_t nn, const limb* dp,
   } else if (dn < mu_div_dn_min || nn2 < mu_div_nn_min || mu_div_not_worth(nn2, dn)) {
     nxn_dcpi1_div_qr(qp, n2p, nn2, d2p, dn, &dinv);
   } else {
-    limb* scratch = ORVEK_TMP_LIMBS(tmp, div_interim::mu_div_qr_itch(nn2, dn, 0));
-    div_interim::mu_div_qr(qp, rp, n2p, nn2, d2p, dn, scratch);
+    limb* scratch = ORVEK_TMP_LIMBS(tmp, nxn_mu_div_qr_itch(nn2, dn, 0));
+    nxn_mu_div_qr(qp, rp, n2p, nn2, d2p, dn, scratch);
     r2p = rp;
   }
   if (c != 0)
@@ -111,8 +111,8 @@ void tdiv_short(limb* qp, limb* rp, const limb* np, nx_size_t nn, const limb* dp
     } else {
       // Kept clear of N's low limbs, which are still needed.
       limb* r2p = rp == np ? rp + (nn - qn) : rp;
-      limb* scratch = ORVEK_TMP_LIMBS(tmp, div_interim::mu_div_qr_itch(2 * qn, qn, 0));
-      div_interim::mu_div_qr(qp, r2p, w, 2 * qn, d2p, qn, scratch);
+      limb* scratch = ORVEK_TMP_LIMBS(tmp, nxn_mu_div_qr_itch(2 * qn, qn, 0));
+      nxn_mu_div_qr(qp, r2p, w, 2 * qn, d2p, qn, scratch);
       nxn_copyi(w, r2p, qn);
     }
   }

@@ -1184,6 +1184,32 @@ ORVEK_API void nxn_toom_interpolate_12pts(nx_ptr pp, nx_ptr r1, nx_ptr r3, nx_pt
 ORVEK_API void nxn_toom_interpolate_16pts(nx_ptr pp, nx_ptr r1, nx_ptr r3, nx_ptr r5,
                                           nx_ptr r7, nx_size_t n, nx_size_t spt, int half,
                                           nx_ptr wsi);
+/* @@TOOMU-SECTION@@ */
+#define nxn_toom32_mul __orvek_onxn_toom32_mul
+#define nxn_toom42_mul __orvek_onxn_toom42_mul
+#define nxn_toom52_mul __orvek_onxn_toom52_mul
+#define nxn_toom62_mul __orvek_onxn_toom62_mul
+#define nxn_toom43_mul __orvek_onxn_toom43_mul
+#define nxn_toom53_mul __orvek_onxn_toom53_mul
+#define nxn_toom54_mul __orvek_onxn_toom54_mul
+#define nxn_toom63_mul __orvek_onxn_toom63_mul
+#define nxn_toom42_mulmid __orvek_onxn_toom42_mulmid
+/* Unbalanced Toom-Cook products: {pp, an + bn} = {ap, an} * {bp, bn}, an >= bn,
+ * A cut into more pieces than B' (Toom-pq: p pieces of A, q of B'), both top
+ * pieces at least one limb; pp overlapping neither operand; scratch as the
+ * product entry points size it. */
+ORVEK_API void nxn_toom32_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom42_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom52_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom62_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom43_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom53_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom54_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom63_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+/* Middle product of {ap, 2n - 1} and {bp, n} into {rp, n + 2}, n >= 1, by the
+ * transposed Toom-2 step; scratch of 3n + 64 limbs. */
+ORVEK_API void nxn_toom42_mulmid(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t n,
+                                 nx_ptr scratch);
 
 /* @@FFT-SECTION@@ */
 #define nxn_fft_best_k __orvek_onxn_fft_best_k
@@ -1288,6 +1314,48 @@ ORVEK_API nx_limb_t nxn_dcpi1_divappr_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_s
  * tp holds n limbs; n >= 6. */
 ORVEK_API nx_limb_t nxn_dcpi1_divappr_q_n(nx_ptr qp, nx_ptr np, nx_srcptr dp, nx_size_t n,
                                           const nx_pi1_inverse_t *dinv, nx_ptr tp);
+/* @@MU-SECTION@@ */
+/* Newton reciprocal and block division. D = {dp, dn} is normalised. The
+ * reciprocal of an n-limb D is X = floor((B^2n - 1) / D) - B^n (n limbs, the
+ * leading one implicit). The block divisions store qn = nn - dn quotient
+ * limbs, return the top one (0 or 1), leave N unchanged and take scratch of
+ * the size their _itch function gives (k = 0 in every caller). */
+#define nxn_invertappr __orvek_onxn_invertappr
+#define nxn_ni_invertappr __orvek_onxn_ni_invertappr
+#define nxn_invert __orvek_onxn_invert
+#define nxn_mu_div_qr __orvek_onxn_mu_div_qr
+#define nxn_mu_div_qr_itch __orvek_onxn_mu_div_qr_itch
+#define nxn_preinv_mu_div_qr __orvek_onxn_preinv_mu_div_qr
+#define nxn_preinv_mu_div_qr_itch __orvek_onxn_preinv_mu_div_qr_itch
+#define nxn_mu_divappr_q __orvek_onxn_mu_divappr_q
+#define nxn_mu_divappr_q_itch __orvek_onxn_mu_divappr_q_itch
+#define nxn_mu_div_q __orvek_onxn_mu_div_q
+#define nxn_mu_div_q_itch __orvek_onxn_mu_div_q_itch
+
+/* {ip, n} = I with I <= X <= I + 1; returns 0 only when I = X for certain.
+ * n >= 1; scratch holds 2n limbs. ni_ is the Newton form (n >= 200). */
+ORVEK_API int nxn_invertappr(nx_ptr ip, nx_srcptr dp, nx_size_t n, nx_ptr scratch);
+ORVEK_API int nxn_ni_invertappr(nx_ptr ip, nx_srcptr dp, nx_size_t n, nx_ptr scratch);
+/* {ip, n} = X exactly; n >= 1; scratch holds 2n limbs. */
+ORVEK_API void nxn_invert(nx_ptr ip, nx_srcptr dp, nx_size_t n, nx_ptr scratch);
+/* Q in {qp, nn - dn} and the returned limb, R in {rp, dn}; nn > dn >= 2. */
+ORVEK_API nx_limb_t nxn_mu_div_qr(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
+                                  nx_size_t dn, nx_ptr scratch);
+ORVEK_API nx_size_t nxn_mu_div_qr_itch(nx_size_t nn, nx_size_t dn, int k);
+/* As nxn_mu_div_qr with the in-limb block reciprocal {ip, in} given. */
+ORVEK_API nx_limb_t nxn_preinv_mu_div_qr(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn,
+                                         nx_srcptr dp, nx_size_t dn, nx_srcptr ip, nx_size_t in,
+                                         nx_ptr scratch);
+ORVEK_API nx_size_t nxn_preinv_mu_div_qr_itch(nx_size_t nn, nx_size_t dn, nx_size_t in);
+/* Approximate quotient: never below Q, above it by a few units at most;
+ * nn >= dn >= 2. */
+ORVEK_API nx_limb_t nxn_mu_divappr_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
+                                     nx_size_t dn, nx_ptr scratch);
+ORVEK_API nx_size_t nxn_mu_divappr_q_itch(nx_size_t nn, nx_size_t dn, int k);
+/* Exact quotient; nn > dn >= 2. */
+ORVEK_API nx_limb_t nxn_mu_div_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
+                                 nx_size_t dn, nx_ptr scratch);
+ORVEK_API nx_size_t nxn_mu_div_q_itch(nx_size_t nn, nx_size_t dn, int k);
 /* @@HENSEL-SECTION@@ */
 /* Hensel (2-adic) division. The forms taking dinv = -1/dp[0] mod B produce
  * the negated quotient Q = -N/D mod B^k, so that N + Q*D = 0 (mod B^k); the

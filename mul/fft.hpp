@@ -6,15 +6,6 @@
 
 #include "frame/frame.hpp"
 
-// Always-on consistency check reported under a fixed source name and line
-// (the pair that identifies the check, whatever the layout of the file).
-#ifndef ORVEK_CHECK_LINE
-#define ORVEK_CHECK_LINE(file, line, cond, text)                         \
-  do {                                                                   \
-    if (__builtin_expect(!(cond), 0)) onx_assert_fail(file, line, text); \
-  } while (0)
-#endif
-
 namespace orvek {
 
 // ---------------------------------------------------------------------------

@@ -48,8 +48,8 @@ void mul_short(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t
 // Toom-2 range, vn <= m < 3 vn: the form that fits the ratio.
 void toom2_by_ratio(limb* rp, const limb* up, nx_size_t m, const limb* vp, nx_size_t vn, limb* ws) {
   if (4 * m < 5 * vn) return nxn_toom22_mul(rp, up, m, vp, vn, ws);
-  if (4 * m >= 7 * vn) return interim::toom42_mul(rp, up, m, vp, vn, ws);
-  return interim::toom32_mul(rp, up, m, vp, vn, ws);
+  if (4 * m >= 7 * vn) return nxn_toom42_mul(rp, up, m, vp, vn, ws);
+  return nxn_toom32_mul(rp, up, m, vp, vn, ws);
 }
 
 // The general product of the rest of U, vn/2 <= un, with V, larger operand
@@ -91,7 +91,7 @@ void mul_toom2_range(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_
   limb* buf = ORVEK_TMP_LIMBS(tmp, 4 * vn);
   mul_in_pieces(
       rp, up, un, vn, 2 * vn, 6 * vn, buf,
-      [&](limb* pp, const limb* ap) { interim::toom42_mul(pp, ap, 2 * vn, vp, vn, ws); },
+      [&](limb* pp, const limb* ap) { nxn_toom42_mul(pp, ap, 2 * vn, vp, vn, ws); },
       [&](limb* pp, const limb* ap, nx_size_t an) { toom2_by_ratio(pp, ap, an, vp, vn, ws); });
 }
 
@@ -102,7 +102,7 @@ void mul_fft_pieces(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_s
   limb* buf = ORVEK_TMP_LIMBS(tmp, 9 * vn / 2);
   mul_in_pieces(
       rp, up, un, vn, 3 * vn, 7 * vn, buf,
-      [&](limb* pp, const limb* ap) { interim::nussbaumer_mul(pp, ap, 3 * vn, vp, vn); },
+      [&](limb* pp, const limb* ap) { nxn_nussbaumer_mul(pp, ap, 3 * vn, vp, vn); },
       [&](limb* pp, const limb* ap, nx_size_t an) { mul_rest(pp, ap, an, vp, vn); });
 }
 
@@ -114,7 +114,7 @@ void toom_by_vn(nx_size_t cut, ToomMul below, ToomMul from, limb* rp, const limb
   (vn < cut ? below : from)(rp, up, un, vp, vn, ws);
 }
 void toom42_or_63(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn, limb* ws) {
-  toom_by_vn(110, interim::toom42_mul, interim::toom63_mul, rp, up, un, vp, vn, ws);
+  toom_by_vn(110, nxn_toom42_mul, nxn_toom63_mul, rp, up, un, vp, vn, ws);
 }
 
 // 2 un >= 5 vn above the Toom-3 threshold: 2 vn-limb pieces while twice the
@@ -133,7 +133,7 @@ void mul_large(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t
   Scratch tmp;
   // Transform range: one transform product, or 3 vn-limb pieces when long.
   if (un + vn >= 4000 && 3 * vn >= 2000) {
-    if (un < 8 * vn) return interim::nussbaumer_mul(rp, up, un, vp, vn);
+    if (un < 8 * vn) return nxn_nussbaumer_mul(rp, up, un, vp, vn);
     return mul_fft_pieces(rp, up, un, vp, vn);
   }
   // Nearly balanced and large: one high-order Toom product.
@@ -153,11 +153,11 @@ void mul_large(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t
   if (2 * un >= 5 * vn) return mul_toom_pieces(rp, up, un, vp, vn, ws);  // long: pieces
   if (6 * un < 7 * vn) return nxn_toom33_mul(rp, up, un, vp, vn, ws);    // ratio < 7/6
   if (2 * un < 3 * vn)  // ratio < 3/2
-    return toom_by_vn(100, interim::toom32_mul, interim::toom43_mul, rp, up, un, vp, vn, ws);
+    return toom_by_vn(100, nxn_toom32_mul, nxn_toom43_mul, rp, up, un, vp, vn, ws);
   if (6 * un >= 11 * vn) return toom42_or_63(rp, up, un, vp, vn, ws);  // ratio >= 11/6
   if (4 * un >= 7 * vn)  // ratio >= 7/4
-    return toom_by_vn(100, interim::toom42_mul, interim::toom53_mul, rp, up, un, vp, vn, ws);
-  return toom_by_vn(110, interim::toom32_mul, interim::toom53_mul, rp, up, un, vp, vn, ws);
+    return toom_by_vn(100, nxn_toom42_mul, nxn_toom53_mul, rp, up, un, vp, vn, ws);
+  return toom_by_vn(110, nxn_toom32_mul, nxn_toom53_mul, rp, up, un, vp, vn, ws);
 }
 
 void mul_select(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {
@@ -202,5 +202,5 @@ void nxn_mul_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n) {
     limb* ws = ORVEK_TMP_LIMBS(tmp, 15 * n / 8 + 471);
     return nxn_toom8h_mul(rp, up, n, vp, n, ws);
   }
-  return interim::nussbaumer_mul(rp, up, n, vp, n);
+  return nxn_nussbaumer_mul(rp, up, n, vp, n);
 }

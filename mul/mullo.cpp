@@ -51,7 +51,7 @@ void nxn_mullo_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n) {
   limb* tp = ORVEK_TMP_LIMBS(tmp, 2 * n);
   if (n >= 4000) {
     // The full product by the transform costs less than splitting.
-    interim::nussbaumer_mul(tp, up, n, vp, n);
+    nxn_nussbaumer_mul(tp, up, n, vp, n);
     return nxn_copyi(rp, tp, n);
   }
   nxn_dc_mullo_n(rp, up, vp, n, tp);

@@ -75,11 +75,11 @@ void mulmid_out_blocks(limb* rp, const limb* ap, nx_size_t an, const limb* bp, n
   const nx_size_t rn = an - bn + 1;
   Scratch tmp;
   limb* ws = ORVEK_TMP_LIMBS(tmp, 3 * bn + 64);
-  interim::toom42_mulmid(rp, ap, bp, bn, ws);
+  nxn_toom42_mulmid(rp, ap, bp, bn, ws);
   nx_size_t done = bn;  // output limbs complete below rp + done
   for (; rn - done >= bn; done += bn) {
     const limb s0 = rp[done], s1 = rp[done + 1];
-    interim::toom42_mulmid(rp + done, ap + done, bp, bn, ws);
+    nxn_toom42_mulmid(rp + done, ap + done, bp, bn, ws);
     add_back(rp + done, bn + 2, s0, s1);
   }
   if (done < rn) {
@@ -98,11 +98,11 @@ void mulmid_b_pieces(limb* rp, const limb* ap, nx_size_t an, const limb* bp, nx_
   limb* tp = ORVEK_TMP_LIMBS(tmp, 4 * rn + 66);  // block result, then scratch
   limb* ws = tp + rn + 2;
   nx_size_t below = bn - rn;
-  interim::toom42_mulmid(rp, ap, bp + below, rn, ws);
+  nxn_toom42_mulmid(rp, ap, bp + below, rn, ws);
   ap += rn;
   while (below >= rn) {
     below -= rn;
-    interim::toom42_mulmid(tp, ap, bp + below, rn, ws);
+    nxn_toom42_mulmid(tp, ap, bp + below, rn, ws);
     nxn_add_n(rp, rp, tp, rn + 2);
     ap += rn;
   }
@@ -130,5 +130,5 @@ void nxn_mulmid_n(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t n) {
   if (n < toom22_mul_cutoff()) return nxn_mulmid_basecase(rp, ap, 2 * n - 1, bp, n);
   Scratch tmp;
   limb* ws = ORVEK_TMP_LIMBS(tmp, 3 * n + 64);
-  interim::toom42_mulmid(rp, ap, bp, n, ws);
+  nxn_toom42_mulmid(rp, ap, bp, n, ws);
 }

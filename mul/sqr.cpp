@@ -25,5 +25,5 @@ void nxn_sqr(nx_ptr rp, nx_srcptr up, nx_size_t n) {
     limb* ws = ORVEK_TMP_LIMBS(tmp, 15 * n / 8 + 471);
     return nxn_toom8_sqr(rp, up, n, ws);
   }
-  return interim::nussbaumer_mul(rp, up, n, up, n);
+  return nxn_nussbaumer_mul(rp, up, n, up, n);
 }

@@ -26,7 +26,7 @@ void nxn_sqrlo(nx_ptr rp, nx_srcptr up, nx_size_t n) {
   limb* tp = ORVEK_TMP_LIMBS(tmp, 2 * n);
   if (n >= 4000) {
     // The full square by the transform costs less than splitting.
-    interim::nussbaumer_mul(tp, up, n, up, n);
+    nxn_nussbaumer_mul(tp, up, n, up, n);
     return nxn_copyi(rp, tp, n);
   }
   const nx_size_t h = sqrlo_high_size(n);

@@ -1,7 +1,6 @@
 // Internal declarations of the Toom-Cook products: carry helpers shared by
 // the evaluation, interpolation and product files, the recursion rules of
-// the balanced products, their scratch needs, and the stand-ins used where a
-// called algorithm is not available yet.
+// the balanced products, and their scratch needs.
 #pragma once
 
 #include "frame/frame.hpp"
@@ -177,14 +176,4 @@ struct ToomSplit {
 ToomSplit toom6h_split(nx_size_t an, nx_size_t bn);
 ToomSplit toom8h_split(nx_size_t an, nx_size_t bn);
 
-// ---------------------------------------------------------------------------
-// Stand-ins.
-namespace toom_interim {
-
-// The unbalanced product that Toom-22 uses for its top pieces when
-// 4s >= 5t: {pp, an + bn} = {ap, an} * {bp, bn}, an > bn. scratch is the
-// caller's (not used).
-void toom32_mul(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn, limb* scratch);
-
-}  // namespace toom_interim
 }  // namespace orvek

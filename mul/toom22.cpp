@@ -9,7 +9,7 @@
 // with P(0) = L0 + X H0 and P(inf) = Linf + X Hinf the result is
 //   L0 + X (L0 + H0 + Linf) + X^2 (H0 + Linf + Hinf) + X^3 Hinf - X P(-1),
 // so the shared sum H0 + Linf is formed once.
-#include "mul/toom.hpp"
+#include "mul/toom_unbalanced.hpp"
 
 using namespace orvek;
 
@@ -80,7 +80,7 @@ void toom22(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn
     else if (4 * s < 5 * t)
       nxn_toom22_mul(pp + 2 * n, a1, s, b1, t, ws);
     else
-      toom_interim::toom32_mul(pp + 2 * n, a1, s, b1, t, ws);
+      nxn_toom32_mul(pp + 2 * n, a1, s, b1, t, ws);
     mul_rec(pp, a0, b0, n, ws);
   }
 
@@ -128,6 +128,8 @@ nx_size_t toom22_mul_scratch(nx_size_t an, nx_size_t bn) {
     inf = rec(s);
   else if (t >= toom22_mul_cutoff() && 4 * s < 5 * t)
     inf = toom22_mul_scratch(s, t);
+  else if (t >= toom22_mul_cutoff())
+    inf = toom32_mul_scratch(s, t);
   nx_size_t r = rec(n);
   return 2 * n + (inf > r ? inf : r);
 }

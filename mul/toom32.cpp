@@ -14,9 +14,10 @@
 // with c0 and c3 in place in pp, the gap between them zeroed, c0 taken out
 // of E and c3 out of O before both are added in.
 //
-// Layout: the n-limb parts of A(1), |A(-1)|, B(1), |B(-1)| in pp[0, 4n)
-// (top limbs in locals), P(1) and |P(-1)| (2n + 1 limbs each) in scratch;
-// c0 and c3 overwrite the values once the products are formed.
+// Layout: the n-limb parts of A(1), |A(-1)|, B(1) in pp[0, 3n) (top limbs
+// in locals), |B(-1)| in P(1)'s place in scratch until |P(-1)| is formed,
+// then P(1) and |P(-1)| (2n + 1 limbs each) in scratch; c0 and c3 overwrite
+// the values once the products are formed.
 //
 // Besides the general product, Toom-22 calls it for its top pieces when they
 // are too unbalanced for Toom-22 itself.
@@ -42,8 +43,8 @@ extern "C" void nxn_toom32_mul(nx_ptr pp, nx_srcptr ap, nx_size_t an, nx_srcptr 
   limb* const ap1 = pp;  // A(1), top limb ap1_hi
   limb* const am1 = pp + n;  // |A(-1)|, top limb am1_hi
   limb* const bp1 = pp + 2 * n;  // B(1), top limb bp1_hi
-  limb* const bm1 = pp + 3 * n;  // |B(-1)|, n limbs
   limb* const v1 = scratch;  // P(1), then O
+  limb* const bm1 = v1;  // |B(-1)|, n limbs, until P(1) is formed
   limb* const vm1 = scratch + 2 * n + 1;  // |P(-1)|, then E
 
   // A at +-1 from g = a0 + a2.
@@ -63,6 +64,9 @@ extern "C" void nxn_toom32_mul(nx_ptr pp, nx_srcptr ap, nx_size_t an, nx_srcptr 
   const limb bp1_hi = nxn_add(bp1, b0, n, b1, t);
   neg ^= toom_abs_diff(bm1, b0, n, b1, t);
 
+  // |P(-1)| = (amh X + aml) |B(-1)|.
+  nxn_mul_n(vm1, am1, bm1, n);
+  vm1[2 * n] = am1_hi ? nxn_add_n(vm1 + n, vm1 + n, bm1, n) : 0;
   // P(1) = (ah X + al)(bh X + bl) = al bl + X (ah bl + bh al) + X^2 ah bh.
   nxn_mul_n(v1, ap1, bp1, n);
   v1[2 * n] = ap1_hi * bp1_hi;
@@ -71,9 +75,6 @@ extern "C" void nxn_toom32_mul(nx_ptr pp, nx_srcptr ap, nx_size_t an, nx_srcptr 
   else if (ap1_hi == 2)
     v1[2 * n] += nxn_addlsh1_n(v1 + n, v1 + n, bp1, n);
   if (bp1_hi) v1[2 * n] += nxn_add_n(v1 + n, v1 + n, ap1, n);
-  // |P(-1)| = (amh X + aml) |B(-1)|.
-  nxn_mul_n(vm1, am1, bm1, n);
-  vm1[2 * n] = am1_hi ? nxn_add_n(vm1 + n, vm1 + n, bm1, n) : 0;
 
   // E = (P(1) + P(-1)) / 2 in vm1, O = P(1) - E in v1.
   if (neg)

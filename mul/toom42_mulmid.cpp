@@ -16,17 +16,18 @@
 // telescopes to two terms: it adds c y_(h-2-i) at B^0 when i <= h - 2 and
 // subtracts c y_(2h-2-i) at B^h when i >= h - 1 (the top carry included).
 // The error-summing additions return exactly these two sums for the two
-// ranges. Likewise each borrow out of limb j of d = |b0 - b1| (none out of
-// the top) adds B w_(2h-2-j) at B^(h-1)... in total B^h sum w_(2h-2-j) minus
-// sum w_(h-2-j) (w the limbs of W1), which the error-summing subtraction
-// returns with W1 read from limbs h - 1 and -1 of it. The corrections are
+// ranges. Likewise for the borrows j out of the limbs of d = |b0 - b1|
+// (there is none out of the top limb): mid(W1, d) exceeds mid(W1, b0 - b1)
+// or mid(W1, b1 - b0) by B^h sum w_(2h-2-j) - sum w_(h-2-j), w the limbs of
+// W1, and the error-summing subtraction returns both sums, reading W1 from
+// its limb h - 1 and from the limb below it. All corrections are
 // two-limb values added at limbs 0, h and 2h.
 //
 // For odd n = 2h + 1 the lowest limb of A is set aside: the even step on
-// A[1, 4h] with B'[0, 2h) gives every column but the last without the
-// term of b_(2h); one addmul of A[0, 2h] by b_(2h) supplies those terms
+// A[1, 4h) with B'[0, 2h) gives every column but the last, without the
+// terms of b_(2h); one addmul of A[0, 2h+1) by b_(2h) supplies those terms
 // (the last column's included), and a schoolbook middle product of
-// A[2h+1, 4h] with B'[0, 2h) the rest of the last column.
+// A[2h+1, 4h+1) with B'[0, 2h) the rest of the last column.
 //
 // Everything is added modulo B^(n+2); M fits.
 #include "mul/toom_unbalanced.hpp"

@@ -188,12 +188,13 @@ def h(s): return int(s, 16)
 for line in sys.stdin:
     f = line.split()
     k = f[0]
+    # Checked by products (Q D <= N < (Q + 1) D), cheaper than dividing.
     if k == 'qr':
-        N, D, Q, R = (h(x) for x in f[1:5]); ok = divmod(N, D) == (Q, R)
+        N, D, Q, R = (h(x) for x in f[1:5]); ok = Q * D + R == N and 0 <= R < D
     elif k == 'q':
-        N, D, Q = (h(x) for x in f[1:4]); ok = N // D == Q
+        N, D, Q = (h(x) for x in f[1:4]); t = N - Q * D; ok = 0 <= t < D
     elif k == 'appr':
-        N, D, Q = (h(x) for x in f[1:4]); t = N // D; ok = t <= Q <= t + int(f[4])
+        N, D, Q = (h(x) for x in f[1:4]); t = N - Q * D; ok = t < D and t + int(f[4]) * D >= 0
     elif k == 'div':
         A, D = h(f[1]), h(f[2]); ok = (A % D == 0) == (f[3] == '1')
     else:

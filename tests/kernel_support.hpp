@@ -20,17 +20,31 @@ struct Named {
   Fn fn;
 };
 
+// Whether this processor has the instructions the body behind an exported
+// per-class name may use (the assembly of the zen, coreihwl and coreibwl
+// classes: BMI2, ADX and AVX2 at most). Bodies it cannot run are left out
+// of the lists below rather than crash the test.
+inline bool runs_here(const std::string& name) {
+  auto ends = [&](const char* s) { return name.ends_with(s); };
+  const bool bmi2_avx2 = __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx2");
+  if (ends("_coreihwl")) return bmi2_avx2;
+  if (ends("_zen") || ends("_coreibwl")) return bmi2_avx2 && __builtin_cpu_supports("adx");
+  return true;
+}
+
 template <class Fn, size_t N>
 std::vector<Named<Fn>> implementations(const char* public_name, Fn forwarder, Fn portable,
                                        const kernels::Impl<Fn> (&impls)[N]) {
   std::vector<Named<Fn>> all = {{public_name, forwarder}, {"portable", portable}};
-  for (const auto& i : impls) all.push_back({i.name, i.fn});
+  for (const auto& i : impls)
+    if (runs_here(i.name)) all.push_back({i.name, i.fn});
   return all;
 }
 template <class Fn, size_t N>
 std::vector<Named<Fn>> implementations(const kernels::Impl<Fn> (&impls)[N]) {
   std::vector<Named<Fn>> all;
-  for (const auto& i : impls) all.push_back({i.name, i.fn});
+  for (const auto& i : impls)
+    if (runs_here(i.name)) all.push_back({i.name, i.fn});
   return all;
 }
 

@@ -1,7 +1,7 @@
 /* Linear kernels for every x86-64 processor: base instructions and SSE2 only.
  *
  *   add_n(rp, up, vp, n)          {rp,n} + c B^n = {up,n} + {vp,n}, returns c
- *   add_nc(rp, up, vp, n, cin)    the same plus cin (0 or 1) at the bottom
+ *   add_nc(rp, up, vp, n, cin)    the same plus the limb cin at the bottom
  *   sub_n, sub_nc                 difference, returns the borrow
  *   addlsh1_n, addlsh2_n          {up,n} + 2 {vp,n}, {up,n} + 4 {vp,n}, returns 0..2, 0..4
  *   sublsh1_n                     {up,n} - 2 {vp,n}, returns 0..2
@@ -14,13 +14,14 @@
  * input; lshift, lshiftc and copyd also allow rp above up, rshift and copyi
  * rp below up, in an overlapping area.
  *
- * add_n, sub_n: a four-limb loop entered at the limb n mod 4 asks for (the
- * pointers biased back accordingly), so no separate loop takes the odd
- * limbs; dec and lea leave the carry flag alone. Each limb is one load, one
- * adc with a memory operand and one store: three memory operations, so one
- * cycle per limb is the bound on a core with three address units, the same
- * as the carry chain. Measured 1.3-1.5 cycles/limb at n = 1000 on a shared
- * Zen 4, where plain loads and stores alone ran at 1.3-1.6.
+ * add_n, sub_n: an eight-limb loop indexed by one register counting up to
+ * zero (lea and jrcxz leave the carry alone), entered at the limb n mod 8
+ * asks for, so no separate loop takes the odd limbs. Each limb is one load,
+ * one adc with a memory operand and one store: three memory operations, so
+ * one cycle per limb is the bound on a core with three address units, the
+ * same as the carry chain. Measured 1.27-1.35 cycles/limb at n = 1000 on a
+ * shared Zen 4, where the same loads and stores without the carry chain ran
+ * at 1.3 as well.
  *
  * addlsh*_n, sublsh1_n, cnd_*_n: forming the second operand (shift, or mask)
  * takes instructions that write the flags, which the carry chain needs, so
@@ -37,13 +38,12 @@
  * of work. Measured 0.8-1.0 (shifts), 0.5-0.7 (copies, com).
  */
 
-#define NAME(op) orvek_wip_##op##_x86_64
+#define NAME(op) __orvek_onxn_##op##_x86_64
 
 	.text
 
 .macro FUNC name
 	.globl	\name
-	.hidden	\name
 	.type	\name, @function
 	.p2align 5
 \name:
@@ -54,67 +54,71 @@
 .endm
 
 /* ------------------------------------------------------------ add_n, sub_n
- * rdi rp, rsi up, rdx vp, rcx n, r8 cin (the _nc entry).
+ * rdi rp, rsi up, rdx vp, rcx n, r8 cin (the _nc entry). The pointers are
+ * moved to the ends and rcx runs from -n - s up to 0 in steps of eight,
+ * s = (8 - n mod 8) mod 8 being the slot of the eight-limb step at which
+ * the first limb falls (entered by a jump table). The carry-in is a whole
+ * limb: it is added to (subtracted from) the result afterwards, walking up
+ * while it carries, which is one limb nearly always.
  */
-.macro ADDSUB op, name, namec
+.macro SUMLIMB op, k
+	mov	8*\k(%rsi,%rcx,8), %rax
+	\op	8*\k(%rdx,%rcx,8), %rax
+	mov	%rax, 8*\k(%rdi,%rcx,8)
+.endm
+
+.macro ADDSUB op, op1, name, namec
 FUNC \namec
 	jmp	1f
 ENDF \namec
 FUNC \name
 	xor	%r8d, %r8d
-1:	lea	3(%rcx), %r9
-	shr	$2, %r9			/* passes through the loop: ceil(n / 4) */
-	and	$3, %ecx
-	jz	4f
-	cmp	$2, %ecx
-	jb	5f
-	je	6f
-	lea	-8(%rsi), %rsi		/* n mod 4 = 3: enter at limb 1 */
-	lea	-8(%rdx), %rdx
-	lea	-8(%rdi), %rdi
-	mov	%r9, %rcx
-	neg	%r8			/* CF = cin */
-	jmp	11f
-6:	lea	-16(%rsi), %rsi		/* n mod 4 = 2: enter at limb 2 */
-	lea	-16(%rdx), %rdx
-	lea	-16(%rdi), %rdi
-	mov	%r9, %rcx
-	neg	%r8
-	jmp	12f
-5:	lea	-24(%rsi), %rsi		/* n mod 4 = 1: enter at limb 3 */
-	lea	-24(%rdx), %rdx
-	lea	-24(%rdi), %rdi
-	mov	%r9, %rcx
-	neg	%r8
-	jmp	13f
-4:	mov	%r9, %rcx
-	neg	%r8
+1:	mov	%rcx, %r9		/* n, for the carry-in walk */
+	lea	(%rsi,%rcx,8), %rsi
+	lea	(%rdx,%rcx,8), %rdx
+	lea	(%rdi,%rcx,8), %rdi
+	mov	%ecx, %eax
+	neg	%eax
+	and	$7, %eax		/* s */
+	neg	%rcx
+	sub	%rax, %rcx		/* -n - s */
+	lea	20f(%rip), %r10
+	movslq	(%r10,%rax,4), %r11
+	add	%r10, %r11
+	clc
+	jmp	*%r11
 	.p2align 4
-10:	mov	(%rsi), %rax
-	\op	(%rdx), %rax
-	mov	%rax, (%rdi)
-11:	mov	8(%rsi), %rax
-	\op	8(%rdx), %rax
-	mov	%rax, 8(%rdi)
-12:	mov	16(%rsi), %rax
-	\op	16(%rdx), %rax
-	mov	%rax, 16(%rdi)
-13:	mov	24(%rsi), %rax
-	\op	24(%rdx), %rax
-	mov	%rax, 24(%rdi)
-	lea	32(%rsi), %rsi
-	lea	32(%rdx), %rdx
-	lea	32(%rdi), %rdi
-	dec	%rcx
-	jnz	10b
-	mov	$0, %eax
+10:	SUMLIMB	\op, 0
+11:	SUMLIMB	\op, 1
+12:	SUMLIMB	\op, 2
+13:	SUMLIMB	\op, 3
+14:	SUMLIMB	\op, 4
+15:	SUMLIMB	\op, 5
+16:	SUMLIMB	\op, 6
+17:	SUMLIMB	\op, 7
+	lea	8(%rcx), %rcx
+	jrcxz	18f
+	jmp	10b
+18:	mov	$0, %eax
 	adc	$0, %eax
+	test	%r8, %r8
+	jnz	2f
 	ret
+2:	neg	%r9			/* the carry-in, from limb 0 up */
+3:	\op1	%r8, (%rdi,%r9,8)
+	jnc	4f
+	mov	$1, %r8d
+	inc	%r9
+	jnz	3b
+	inc	%eax			/* it walked off the top */
+4:	ret
+	.p2align 2
+20:	.long	10b-20b, 11b-20b, 12b-20b, 13b-20b, 14b-20b, 15b-20b, 16b-20b, 17b-20b
 ENDF \name
 .endm
 
-ADDSUB adc, NAME(add_n), NAME(add_nc)
-ADDSUB sbb, NAME(sub_n), NAME(sub_nc)
+ADDSUB adc, add, NAME(add_n), NAME(add_nc)
+ADDSUB sbb, sub, NAME(sub_n), NAME(sub_nc)
 
 /* ------------------------------------------- shifted and masked operands
  * Common body: rdi rp, rsi up, rdx vp, rcx n; r13 holds the bits shifted
@@ -333,6 +337,16 @@ ENDF \name
 LSHIFT NAME(lshift), 0
 LSHIFT NAME(lshiftc), 1
 
+/* Hidden aliases, so that the division kernels can call the shifts directly
+ * (no procedure linkage table), with the standard calling convention and
+ * without touching rbx, rbp, r10..r15 or the stack. */
+	.globl	orvek_x86_64_lshift
+	.hidden	orvek_x86_64_lshift
+	.set	orvek_x86_64_lshift, NAME(lshift)
+	.globl	orvek_x86_64_rshift
+	.hidden	orvek_x86_64_rshift
+	.set	orvek_x86_64_rshift, NAME(rshift)
+
 FUNC NAME(rshift)
 	movd	%ecx, %xmm4
 	neg	%ecx
@@ -462,21 +476,24 @@ ENDF NAME(copyd)
 /* ------------------------------------------------------------------ gcd_11
  * rdi u, rsi v, both odd. Each step: the smaller stays, the other becomes
  * |u - v| without its trailing zeros (bsf of u - v, which has the same
- * trailing zeros as v - u).
+ * trailing zeros as v - u); u - v for the next step doubles as the loop
+ * test. No branch depends on the data: 165 cycles per call on random odd
+ * 64-bit pairs, where the portable loop mispredicts its way to 530.
  */
 FUNC NAME(gcd_11)
-	.p2align 4
-1:	mov	%rdi, %rdx
+	mov	%rdi, %rdx
 	sub	%rsi, %rdx		/* u - v */
-	bsf	%rdx, %rcx
+	jz	2f
+	.p2align 4
+1:	bsf	%rdx, %rcx
 	mov	%rsi, %rax
-	sub	%rdi, %rax		/* v - u; CF when u > v */
-	je	2f
-	cmovc	%rdx, %rax		/* |u - v| */
-	cmovc	%rsi, %rdi		/* min(u, v) */
-	shr	%cl, %rax
-	mov	%rax, %rsi
-	jmp	1b
+	sub	%rdi, %rsi		/* v - u; CF when u > v */
+	cmovc	%rdx, %rsi		/* |u - v| */
+	cmovc	%rax, %rdi		/* min(u, v) */
+	shr	%cl, %rsi
+	mov	%rdi, %rdx
+	sub	%rsi, %rdx		/* u - v for the next step */
+	jnz	1b
 2:	mov	%rdi, %rax
 	ret
 ENDF NAME(gcd_11)

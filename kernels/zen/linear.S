@@ -1,4 +1,4 @@
-/* Linear kernels for AMD Zen (families 23 and 25): BMI1/BMI2, ADX and AVX2.
+/* Linear kernels for AMD Zen (families 23 and 25): BMI1, BMI2 and AVX2.
  *
  *   addlsh1_n(rp, up, vp, n)   {rp,n} + c B^n = {up,n} + 2 {vp,n}, returns c in 0..2
  *   sublsh1_n(rp, up, vp, n)   {rp,n} - c B^n = {up,n} - 2 {vp,n}, returns c in 0..2
@@ -14,16 +14,14 @@
  * n >= 1 (n >= 0 for the copies), 1 <= cnt <= 63; every output may be in
  * place with any input.
  *
- * addlsh1_n, sublsh1_n: two carry chains side by side. adox v,v doubles vp
- * in the overflow flag's chain (each limb takes the top bit of the one
- * below), adcx adds the doubled limb to up in the carry flag's chain. The
- * subtraction adds NOT(2v) with the carry meaning "no borrow" (sbb would
- * also write the overflow flag). An eight-limb loop indexed by one register
- * that counts up to zero (lea and jrcxz leave both flags alone), entered by
- * a jump table at the limb n mod 8 asks for. Four instructions per limb
- * (five for the subtraction): the bound is the front end, about 1.2 (1.5)
- * cycles/limb where a core is shared by two threads. Measured 1.3-1.5 and
- * 1.5-1.7 at n = 1000 on a shared Zen 4.
+ * addlsh1_n, sublsh1_n: 2v is formed four limbs at a time in AVX2 and moved
+ * to integer registers, then added to up with adc from memory; the
+ * subtraction adds NOT(2v) with the carry meaning "no borrow". Per limb:
+ * two loads, one store, one adc and about two vector operations. A plain
+ * add_n loop runs at 1.3 cycles/limb on the shared Zen 4 this was measured
+ * on (three memory operations per limb); this loop at 1.6-1.7, against
+ * 1.9 for a doubling chain in the overflow flag (adox v,v beside adcx) and
+ * 1.8 for shrx and lea doubling.
  *
  * Shifts, copies and complement: four limbs per AVX2 instruction; the
  * shifts build limb i from up[i] and its neighbour with two unaligned loads
@@ -32,17 +30,18 @@
  * which makes the allowed overlaps safe. Leftover limbs go one at a time.
  * Measured 0.7-0.9 (shifts), 0.45-0.6 (copies), 0.5-0.6 (com) cycles/limb.
  *
- * gcd_11: the chain per step is sub, cmov, shrx (tzcnt runs beside it):
- * about three cycles per step.
+ * gcd_11: branch-free steps; the chain per step is sub, tzcnt, shrx, about
+ * four cycles. Measured 165 cycles per call on random odd 64-bit pairs
+ * (the portable loop's data-dependent branch: 530 once the pairs are too
+ * many for the predictor to learn).
  */
 
-#define NAME(op) orvek_wip_##op##_zen
+#define NAME(op) __orvek_onxn_##op##_zen
 
 	.text
 
 .macro FUNC name
 	.globl	\name
-	.hidden	\name
 	.type	\name, @function
 	.p2align 5
 \name:
@@ -54,16 +53,23 @@
 
 /* ---------------------------------------------------- addlsh1_n, sublsh1_n
  * rdi rp, rsi up, rdx vp, rcx n. The pointers are moved to the ends and
- * rcx runs from -n - s up to 0, s = (8 - n mod 8) mod 8 being the slot of
- * the eight-limb step at which the first limb falls.
+ * rcx counts up to zero. The first (n - 1) mod 4 + 1 limbs are done one at
+ * a time (2v + the bit from below by shrx and lea, which leave the flags
+ * alone), entered by a jump table at slot s = -n mod 4 of a four-limb
+ * sequence; the rest, four limbs per step, with 2v formed by AVX2 and moved
+ * to the integer registers for the carry chain. The limbs one below come
+ * from the previous step's load (vpermq, vpblendd), not from memory, since
+ * rp may be vp; so does the top limb, read before anything is stored.
  */
 .macro LSH1LIMB sub, k
 	mov	8*\k(%rdx,%rcx,8), %rax
-	adox	%rax, %rax
+	shrx	%r9, %rax, %r11
+	lea	(%r8,%rax,2), %rax
+	mov	%r11, %r8
 .if \sub
 	not	%rax
 .endif
-	adcx	8*\k(%rsi,%rcx,8), %rax
+	adc	8*\k(%rsi,%rcx,8), %rax
 	mov	%rax, 8*\k(%rdi,%rcx,8)
 .endm
 
@@ -72,42 +78,73 @@ FUNC \name
 	lea	(%rsi,%rcx,8), %rsi
 	lea	(%rdx,%rcx,8), %rdx
 	lea	(%rdi,%rcx,8), %rdi
-	mov	%ecx, %eax
-	neg	%eax
-	and	$7, %eax
 	neg	%rcx
-	sub	%rax, %rcx
+	mov	%ecx, %eax
+	and	$3, %eax		/* s */
+	sub	%rax, %rcx		/* -n - s */
+	mov	$63, %r9d
+	mov	$1, %r8d
+	vmovq	%r8, %xmm4
+	vmovq	%r9, %xmm5
+.if \sub
+	vpcmpeqq %ymm6, %ymm6, %ymm6
+.endif
+	vmovq	24(%rdx,%rcx,8), %xmm7	/* vp[h - 1], h = 4 - s: below the first vector step */
+	vmovq	-8(%rdx), %xmm8		/* vp[n - 1]: its top bit is returned */
 	lea	20f(%rip), %r10
 	movslq	(%r10,%rax,4), %r11
 	add	%r10, %r11
-	xor	%eax, %eax		/* CF = OF = 0 */
+	xor	%r8d, %r8d		/* no bit from below the first limb */
 .if \sub
 	stc				/* no borrow yet */
+.else
+	clc
 .endif
 	jmp	*%r11
-	.p2align 4
 10:	LSH1LIMB \sub, 0
 11:	LSH1LIMB \sub, 1
 12:	LSH1LIMB \sub, 2
 13:	LSH1LIMB \sub, 3
-14:	LSH1LIMB \sub, 4
-15:	LSH1LIMB \sub, 5
-16:	LSH1LIMB \sub, 6
-17:	LSH1LIMB \sub, 7
-	lea	8(%rcx), %rcx
-	jrcxz	18f
-	jmp	10b
-18:	mov	$0, %eax
-	adox	%rax, %rax		/* the top bit of vp */
-	mov	$0, %ecx
-	adcx	%rcx, %rcx		/* the carry; for sub 1 - borrow */
+	lea	4(%rcx), %rcx
+	jrcxz	3f
+	.p2align 4
+1:	vmovdqu	(%rdx,%rcx,8), %ymm0	/* vp[i..i+3] */
+	vpermq	$0x93, %ymm0, %ymm2	/* vp[i+3], vp[i..i+2] */
+	vpblendd $3, %ymm7, %ymm2, %ymm1	/* vp[i-1..i+2]: rp may be vp */
+	vmovdqa	%ymm2, %ymm7
+	vpsllq	%xmm4, %ymm0, %ymm0
+	vpsrlq	%xmm5, %ymm1, %ymm1
+	vpor	%ymm1, %ymm0, %ymm0
 .if \sub
-	xor	$1, %ecx
+	vpxor	%ymm6, %ymm0, %ymm0
 .endif
-	add	%rcx, %rax
+	vextracti128 $1, %ymm0, %xmm1
+	vmovq	%xmm0, %rax
+	vpextrq	$1, %xmm0, %r8
+	vmovq	%xmm1, %r10
+	vpextrq	$1, %xmm1, %r11
+	adc	(%rsi,%rcx,8), %rax
+	adc	8(%rsi,%rcx,8), %r8
+	adc	16(%rsi,%rcx,8), %r10
+	adc	24(%rsi,%rcx,8), %r11
+	mov	%rax, (%rdi,%rcx,8)
+	mov	%r8, 8(%rdi,%rcx,8)
+	mov	%r10, 16(%rdi,%rcx,8)
+	mov	%r11, 24(%rdi,%rcx,8)
+	lea	4(%rcx), %rcx
+	jrcxz	3f
+	jmp	1b
+3:	vmovq	%xmm8, %rax
+	shrx	%r9, %rax, %rax		/* the top bit of vp */
+.if \sub
+	sbb	$-1, %rax		/* + 1 - CF: the borrow */
+.else
+	adc	$0, %rax		/* + the carry */
+.endif
+	vzeroupper
 	ret
 	.p2align 2
-20:	.long	10b-20b, 11b-20b, 12b-20b, 13b-20b, 14b-20b, 15b-20b, 16b-20b, 17b-20b
+20:	.long	10b-20b, 11b-20b, 12b-20b, 13b-20b
 ENDF \name
 .endm
 
@@ -295,20 +332,23 @@ ENDF NAME(com)
 /* ------------------------------------------------------------------ gcd_11
  * rdi u, rsi v, both odd. Each step keeps the smaller and replaces the
  * other by |u - v| without its trailing zeros (u - v and v - u have the
- * same trailing zeros, so tzcnt need not wait for the choice).
+ * same trailing zeros, so tzcnt need not wait for the choice); u - v for
+ * the next step doubles as the loop test.
  */
 FUNC NAME(gcd_11)
-	.p2align 4
-1:	mov	%rdi, %rdx
+	mov	%rdi, %rdx
 	sub	%rsi, %rdx		/* u - v */
-	tzcnt	%rdx, %rcx
+	jz	2f
+	.p2align 4
+1:	tzcnt	%rdx, %rcx
 	mov	%rsi, %rax
-	sub	%rdi, %rax		/* v - u; CF when u > v */
-	je	2f
-	cmovc	%rdx, %rax		/* |u - v| */
-	cmovc	%rsi, %rdi		/* min(u, v) */
-	shrx	%rcx, %rax, %rsi
-	jmp	1b
+	sub	%rdi, %rsi		/* v - u; CF when u > v */
+	cmovc	%rdx, %rsi		/* |u - v| */
+	cmovc	%rax, %rdi		/* min(u, v) */
+	shrx	%rcx, %rsi, %rsi
+	mov	%rdi, %rdx
+	sub	%rsi, %rdx		/* u - v for the next step */
+	jnz	1b
 2:	mov	%rdi, %rax
 	ret
 ENDF NAME(gcd_11)

@@ -1,0 +1,19 @@
+// Full products of the transform range through the wrap-around product: a
+// residue modulo B^m - 1 with m >= an + bn is the product itself.
+#include "mul/fft.hpp"
+
+using namespace orvek;
+
+// {pp, an + bn} = {ap, an} * {bp, bn}, an >= bn >= 1; a square when ap == bp
+// and an == bn. pp overlaps neither operand.
+void nxn_nussbaumer_mul(nx_ptr pp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn) {
+  Scratch tmp;
+  if (ap == bp && an == bn) {
+    nx_size_t m = nxn_sqrmod_bnm1_next_size(2 * an);
+    limb* tp = ORVEK_TMP_LIMBS(tmp, sqrmod_bnm1_itch(m, an));
+    return nxn_sqrmod_bnm1(pp, m, ap, an, tp);
+  }
+  nx_size_t m = nxn_mulmod_bnm1_next_size(an + bn);
+  limb* tp = ORVEK_TMP_LIMBS(tmp, mulmod_bnm1_itch(m, an, bn));
+  nxn_mulmod_bnm1(pp, m, ap, an, bp, bn, tp);
+}
