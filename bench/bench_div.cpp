@@ -3,6 +3,8 @@
 // ratio (divide-and-conquer division costs a small multiple of a product).
 #include "orvek.h"
 
+#include "cycles.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,18 +12,11 @@
 
 namespace {
 
-std::vector<nx_limb_t> random_vector(nx_size_t n, uint64_t seed) {
-  std::vector<nx_limb_t> v(n);
-  for (auto& x : v) {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    x = seed ^ (seed >> 29);
-  }
-  return v;
-}
+using orvek::bench::filled;
 
 void BM_tdiv_qr_2n_by_n(benchmark::State& state) {
   nx_size_t n = state.range(0);
-  auto np = random_vector(2 * n, 1), dp = random_vector(n, 2);
+  auto np = filled(2 * n, 1), dp = filled(n, 2);
   dp[n - 1] >>= 3;  // unnormalised, as most divisors are
   dp[n - 1] |= 1;
   std::vector<nx_limb_t> qp(n + 1), rp(n);
@@ -36,7 +31,7 @@ BENCHMARK(BM_tdiv_qr_2n_by_n)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Ar
 
 void BM_mul_n(benchmark::State& state) {
   nx_size_t n = state.range(0);
-  auto ap = random_vector(n, 3), bp = random_vector(n, 4);
+  auto ap = filled(n, 3), bp = filled(n, 4);
   std::vector<nx_limb_t> rp(2 * n);
   for (auto _ : state) {
     nxn_mul_n(rp.data(), ap.data(), bp.data(), n);

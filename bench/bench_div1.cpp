@@ -65,43 +65,35 @@ void BM_mod_1(benchmark::State& state) {
 }
 BENCHMARK(BM_mod_1)->Arg(1)->Arg(0);
 
-void BM_mod_1_1p(benchmark::State& state) {
+// The remainder kernels with precomputed constants: Cps constants from Prep,
+// the divisor passed shifted to its top bit.
+template <size_t Cps, void (*Prep)(nx_limb_t*, nx_limb_t),
+          nx_limb_t (*Mod)(nx_srcptr, nx_size_t, nx_limb_t, const nx_limb_t*)>
+void bench_mod_1_cps(benchmark::State& state) {
   auto u = operand(kN);
-  nx_limb_t d = divisor(state), cps[4];
-  nxn_mod_1_1p_cps(cps, d);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(nxn_mod_1_1p(u.data(), kN, d << __builtin_clzl(d), cps));
+  nx_limb_t d = divisor(state), cps[Cps];
+  Prep(cps, d);
+  for (auto _ : state) benchmark::DoNotOptimize(Mod(u.data(), kN, d << __builtin_clzl(d), cps));
   orvek::bench::report_cycles(state, kN);
+}
+
+void BM_mod_1_1p(benchmark::State& state) {
+  bench_mod_1_cps<4, nxn_mod_1_1p_cps, nxn_mod_1_1p>(state);
 }
 BENCHMARK(BM_mod_1_1p)->Arg(1)->Arg(0);
 
 void BM_mod_1s_2p(benchmark::State& state) {
-  auto u = operand(kN);
-  nx_limb_t d = divisor(state), cps[5];
-  nxn_mod_1s_2p_cps(cps, d);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(nxn_mod_1s_2p(u.data(), kN, d << __builtin_clzl(d), cps));
-  orvek::bench::report_cycles(state, kN);
+  bench_mod_1_cps<5, nxn_mod_1s_2p_cps, nxn_mod_1s_2p>(state);
 }
 BENCHMARK(BM_mod_1s_2p)->Arg(1)->Arg(0);
 
 void BM_mod_1s_3p(benchmark::State& state) {
-  auto u = operand(kN);
-  nx_limb_t d = divisor(state), cps[6];
-  nxn_mod_1s_3p_cps(cps, d);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(nxn_mod_1s_3p(u.data(), kN, d << __builtin_clzl(d), cps));
-  orvek::bench::report_cycles(state, kN);
+  bench_mod_1_cps<6, nxn_mod_1s_3p_cps, nxn_mod_1s_3p>(state);
 }
 BENCHMARK(BM_mod_1s_3p)->Arg(1)->Arg(0);
 
 void BM_mod_1s_4p(benchmark::State& state) {
-  auto u = operand(kN);
-  nx_limb_t d = divisor(state), cps[7];
-  nxn_mod_1s_4p_cps(cps, d);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(nxn_mod_1s_4p(u.data(), kN, d << __builtin_clzl(d), cps));
-  orvek::bench::report_cycles(state, kN);
+  bench_mod_1_cps<7, nxn_mod_1s_4p_cps, nxn_mod_1s_4p>(state);
 }
 BENCHMARK(BM_mod_1s_4p)->Arg(1)->Arg(0);
 

@@ -2,6 +2,8 @@
 // time per division.
 #include "orvek.h"
 
+#include "cycles.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,22 +11,14 @@
 
 namespace {
 
-void fill(nxz_ptr z, nx_size_t n, uint64_t seed) {
-  nx_ptr p = nxz_limbs_write(z, n);
-  for (nx_size_t i = 0; i < n; ++i) {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    p[i] = seed ^ (seed >> 29);
-  }
-  p[n - 1] |= 1;
-  nxz_limbs_finish(z, n);
-}
+using orvek::bench::fill_integer;
 
 void BM_nxz_tdiv_qr(benchmark::State& state) {
   nx_size_t n = state.range(0);
   nxz_t a, d, q, r;
   nxz_inits(a, d, q, r, nullptr);
-  fill(a, 2 * n, 1);
-  fill(d, n, 2);
+  fill_integer(a, 2 * n, 1);
+  fill_integer(d, n, 2);
   nxz_tdiv_qr(q, r, a, d);  // q and r keep their storage from here on
   for (auto _ : state) {
     nxz_tdiv_qr(q, r, a, d);

@@ -15,14 +15,7 @@
 
 namespace {
 
-std::vector<nx_limb_t> filled(size_t n, uint64_t seed) {
-  std::vector<nx_limb_t> v(n);
-  for (auto& x : v) {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    x = seed ^ (seed >> 29);
-  }
-  return v;
-}
+using orvek::bench::filled;
 
 // nxn_mul(un, vn): the path the entry point picks for the pair.
 void BM_mul(benchmark::State& state) {

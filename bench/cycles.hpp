@@ -3,6 +3,7 @@
 // The clock rate is measured once by timing a chain of dependent additions,
 // each of which takes exactly one core cycle, so the figures are core cycles
 // (not reference TSC ticks) at whatever frequency the core runs under load.
+// Below them, the operand fixtures the benchmarks share.
 #pragma once
 
 #include "orvek.h"
@@ -60,6 +61,18 @@ inline std::vector<nx_limb_t> filled(size_t n, uint64_t seed) {
     x = seed ^ (seed >> 29);
   }
   return v;
+}
+
+// z = an n-limb integer of the same limbs as filled(n, seed), the top one
+// made odd so that z has exactly n limbs.
+inline void fill_integer(nxz_ptr z, nx_size_t n, uint64_t seed) {
+  nx_ptr p = nxz_limbs_write(z, n);
+  for (nx_size_t i = 0; i < n; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    p[i] = seed ^ (seed >> 29);
+  }
+  p[n - 1] |= 1;
+  nxz_limbs_finish(z, n);
 }
 
 }  // namespace orvek::bench

@@ -4,7 +4,8 @@
 // class tables below are the per-class choice of implementation for each of
 // the 37 kernel slots and the five algorithm thresholds. Every class starts
 // from the generic table (the x86_64 implementations and the generic
-// compositions) and replaces the slots it has better implementations for.
+// compositions), or from the table of the class it extends, and replaces the
+// slots it has better implementations for.
 #include "frame/dispatch.hpp"
 
 #include <cstring>
@@ -67,7 +68,8 @@ constexpr void set_thresholds(nxn_cpuvec_t& t, nx_size_t toom22, nx_size_t toom3
   t.modexact_to_mod_1_cutoff = modexact;
 }
 
-// Each class: the slots that differ from generic, grouped by the family whose
+// Each class: the slots that differ from generic (or, for a class that
+// extends an earlier one, from that class), grouped by the family whose
 // implementation it takes, then its thresholds.
 constexpr nxn_cpuvec_t make_pentium4() {
   nxn_cpuvec_t t = generic_table;
@@ -117,24 +119,7 @@ constexpr nxn_cpuvec_t make_core2() {
   return t;
 }
 constexpr nxn_cpuvec_t make_coreinhm() {
-  nxn_cpuvec_t t = generic_table;
-  t.add_n = nxn_add_n_core2;
-  t.addlsh1_n = nxn_addlsh1_n_core2;
-  t.addlsh2_n = nxn_addlsh2_n_core2;
-  t.com = nxn_com_core2;
-  t.copyd = nxn_copyd_core2;
-  t.copyi = nxn_copyi_core2;
-  t.divrem_1 = nxn_divrem_1_core2;
-  t.gcd_11 = nxn_gcd_11_core2;
-  t.lshift = nxn_lshift_core2;
-  t.lshiftc = nxn_lshiftc_core2;
-  t.mul_basecase = nxn_mul_basecase_core2;
-  t.mullo_basecase = nxn_mullo_basecase_core2;
-  t.preinv_divrem_1 = nxn_preinv_divrem_1_core2;
-  t.rshift = nxn_rshift_core2;
-  t.sqr_basecase = nxn_sqr_basecase_core2;
-  t.sub_n = nxn_sub_n_core2;
-  t.sublsh1_n = nxn_sublsh1_n_core2;
+  nxn_cpuvec_t t = make_core2();
   t.addmul_1 = nxn_addmul_1_coreinhm;
   t.redc_1 = nxn_redc_1_coreinhm;
   t.submul_1 = nxn_submul_1_coreinhm;
@@ -195,7 +180,7 @@ constexpr nxn_cpuvec_t make_coreisbr() {
   return t;
 }
 constexpr nxn_cpuvec_t make_coreihwl() {
-  nxn_cpuvec_t t = generic_table;
+  nxn_cpuvec_t t = make_coreisbr();
   t.add_n = nxn_add_n_coreihwl;
   t.addmul_1 = nxn_addmul_1_coreihwl;
   t.addmul_2 = nxn_addmul_2_coreihwl;
@@ -206,78 +191,21 @@ constexpr nxn_cpuvec_t make_coreihwl() {
   t.sqr_basecase = nxn_sqr_basecase_coreihwl;
   t.sub_n = nxn_sub_n_coreihwl;
   t.submul_1 = nxn_submul_1_coreihwl;
-  t.addlsh1_n = nxn_addlsh1_n_coreisbr;
-  t.addlsh2_n = nxn_addlsh2_n_coreisbr;
-  t.cnd_add_n = nxn_cnd_add_n_coreisbr;
-  t.cnd_sub_n = nxn_cnd_sub_n_coreisbr;
-  t.divrem_1 = nxn_divrem_1_coreisbr;
-  t.gcd_11 = nxn_gcd_11_coreisbr;
-  t.lshift = nxn_lshift_coreisbr;
-  t.lshiftc = nxn_lshiftc_coreisbr;
-  t.rshift = nxn_rshift_coreisbr;
-  t.com = nxn_com_core2;
-  t.copyd = nxn_copyd_core2;
-  t.copyi = nxn_copyi_core2;
-  t.preinv_divrem_1 = nxn_preinv_divrem_1_core2;
-  t.sublsh1_n = nxn_sublsh1_n_core2;
   set_thresholds(t, 20, 74, 32, 117, 25);
   return t;
 }
 constexpr nxn_cpuvec_t make_coreibwl() {
-  nxn_cpuvec_t t = generic_table;
+  nxn_cpuvec_t t = make_coreihwl();
   t.addmul_1 = nxn_addmul_1_coreibwl;
   t.mul_1 = nxn_mul_1_coreibwl;
   t.mul_basecase = nxn_mul_basecase_coreibwl;
   t.mullo_basecase = nxn_mullo_basecase_coreibwl;
   t.sqr_basecase = nxn_sqr_basecase_coreibwl;
-  t.add_n = nxn_add_n_coreihwl;
-  t.addmul_2 = nxn_addmul_2_coreihwl;
-  t.redc_1 = nxn_redc_1_coreihwl;
-  t.sub_n = nxn_sub_n_coreihwl;
-  t.submul_1 = nxn_submul_1_coreihwl;
-  t.addlsh1_n = nxn_addlsh1_n_coreisbr;
-  t.addlsh2_n = nxn_addlsh2_n_coreisbr;
-  t.cnd_add_n = nxn_cnd_add_n_coreisbr;
-  t.cnd_sub_n = nxn_cnd_sub_n_coreisbr;
-  t.divrem_1 = nxn_divrem_1_coreisbr;
-  t.gcd_11 = nxn_gcd_11_coreisbr;
-  t.lshift = nxn_lshift_coreisbr;
-  t.lshiftc = nxn_lshiftc_coreisbr;
-  t.rshift = nxn_rshift_coreisbr;
-  t.com = nxn_com_core2;
-  t.copyd = nxn_copyd_core2;
-  t.copyi = nxn_copyi_core2;
-  t.preinv_divrem_1 = nxn_preinv_divrem_1_core2;
-  t.sublsh1_n = nxn_sublsh1_n_core2;
   set_thresholds(t, 26, 73, 34, 117, 22);
   return t;
 }
 constexpr nxn_cpuvec_t make_coreibwl78() {
-  nxn_cpuvec_t t = generic_table;
-  t.addmul_1 = nxn_addmul_1_coreibwl;
-  t.mul_1 = nxn_mul_1_coreibwl;
-  t.mul_basecase = nxn_mul_basecase_coreibwl;
-  t.mullo_basecase = nxn_mullo_basecase_coreibwl;
-  t.sqr_basecase = nxn_sqr_basecase_coreibwl;
-  t.add_n = nxn_add_n_coreihwl;
-  t.addmul_2 = nxn_addmul_2_coreihwl;
-  t.redc_1 = nxn_redc_1_coreihwl;
-  t.sub_n = nxn_sub_n_coreihwl;
-  t.submul_1 = nxn_submul_1_coreihwl;
-  t.addlsh1_n = nxn_addlsh1_n_coreisbr;
-  t.addlsh2_n = nxn_addlsh2_n_coreisbr;
-  t.cnd_add_n = nxn_cnd_add_n_coreisbr;
-  t.cnd_sub_n = nxn_cnd_sub_n_coreisbr;
-  t.divrem_1 = nxn_divrem_1_coreisbr;
-  t.gcd_11 = nxn_gcd_11_coreisbr;
-  t.lshift = nxn_lshift_coreisbr;
-  t.lshiftc = nxn_lshiftc_coreisbr;
-  t.rshift = nxn_rshift_coreisbr;
-  t.com = nxn_com_core2;
-  t.copyd = nxn_copyd_core2;
-  t.copyi = nxn_copyi_core2;
-  t.preinv_divrem_1 = nxn_preinv_divrem_1_core2;
-  t.sublsh1_n = nxn_sublsh1_n_core2;
+  nxn_cpuvec_t t = make_coreibwl();
   set_thresholds(t, 26, 73, 32, 117, 20);
   return t;
 }
@@ -309,29 +237,13 @@ constexpr nxn_cpuvec_t make_silvermont() {
   return t;
 }
 constexpr nxn_cpuvec_t make_goldmont() {
-  nxn_cpuvec_t t = generic_table;
+  nxn_cpuvec_t t = make_silvermont();
   t.add_n = nxn_add_n_goldmont;
   t.addmul_1 = nxn_addmul_1_goldmont;
   t.mul_1 = nxn_mul_1_goldmont;
   t.redc_1 = nxn_redc_1_goldmont;
   t.sub_n = nxn_sub_n_goldmont;
   t.submul_1 = nxn_submul_1_goldmont;
-  t.addlsh1_n = nxn_addlsh1_n_silvermont;
-  t.addlsh2_n = nxn_addlsh2_n_silvermont;
-  t.lshift = nxn_lshift_silvermont;
-  t.lshiftc = nxn_lshiftc_silvermont;
-  t.mul_basecase = nxn_mul_basecase_silvermont;
-  t.mullo_basecase = nxn_mullo_basecase_silvermont;
-  t.rshift = nxn_rshift_silvermont;
-  t.sqr_basecase = nxn_sqr_basecase_silvermont;
-  t.addmul_2 = nxn_addmul_2_atom;
-  t.cnd_add_n = nxn_cnd_add_n_atom;
-  t.cnd_sub_n = nxn_cnd_sub_n_atom;
-  t.com = nxn_com_atom;
-  t.copyd = nxn_copyd_atom;
-  t.copyi = nxn_copyi_atom;
-  t.divexact_1 = nxn_divexact_1_atom;
-  t.sublsh1_n = nxn_sublsh1_n_atom;
   set_thresholds(t, 23, 65, 30, 113, 19);
   return t;
 }
@@ -346,12 +258,7 @@ constexpr nxn_cpuvec_t make_k8() {
   return t;
 }
 constexpr nxn_cpuvec_t make_k10() {
-  nxn_cpuvec_t t = generic_table;
-  t.addmul_2 = nxn_addmul_2_k8;
-  t.mul_basecase = nxn_mul_basecase_k8;
-  t.mullo_basecase = nxn_mullo_basecase_k8;
-  t.redc_1 = nxn_redc_1_k8;
-  t.sqr_basecase = nxn_sqr_basecase_k8;
+  nxn_cpuvec_t t = make_k8();
   t.gcd_11 = nxn_gcd_11_k10;
   t.lshift = nxn_lshift_k10;
   t.lshiftc = nxn_lshiftc_k10;
@@ -405,24 +312,11 @@ constexpr nxn_cpuvec_t make_bd1() {
   return t;
 }
 constexpr nxn_cpuvec_t make_bt2() {
-  nxn_cpuvec_t t = generic_table;
-  t.add_n = nxn_add_n_bt1;
-  t.addmul_1 = nxn_addmul_1_bt1;
-  t.mul_1 = nxn_mul_1_bt1;
-  t.mul_basecase = nxn_mul_basecase_bt1;
-  t.redc_1 = nxn_redc_1_bt1;
-  t.sqr_basecase = nxn_sqr_basecase_bt1;
-  t.sub_n = nxn_sub_n_bt1;
-  t.submul_1 = nxn_submul_1_bt1;
+  nxn_cpuvec_t t = make_bt1();
   t.com = nxn_com_bt2;
   t.copyd = nxn_copyd_bt2;
   t.copyi = nxn_copyi_bt2;
   t.gcd_11 = nxn_gcd_11_bt2;
-  t.addmul_2 = nxn_addmul_2_k8;
-  t.mullo_basecase = nxn_mullo_basecase_k8;
-  t.lshift = nxn_lshift_k10;
-  t.lshiftc = nxn_lshiftc_k10;
-  t.rshift = nxn_rshift_k10;
   set_thresholds(t, 25, 32, 20, 97, 15);
   return t;
 }

@@ -129,6 +129,15 @@ inline void toom_sqr_rec(limb* pp, const limb* ap, nx_size_t m, limb* ws) {
     nxn_toom3_sqr(pp, ap, m, ws);
 }
 
+// P(inf) from the top pieces: {rp, s + t} = {ap, s} * {bp, t}, the longer
+// operand first.
+inline void toom_mul_tops(limb* rp, const limb* ap, nx_size_t s, const limb* bp, nx_size_t t) {
+  if (s >= t)
+    nxn_mul(rp, ap, s, bp, t);
+  else
+    nxn_mul(rp, bp, t, ap, s);
+}
+
 // One point pair of Toom-6h and Toom-8h (see toom_eval.cpp). The values of
 // A and B' at +v go to apv, bpv, at -v to amv, bmv (n + 1 limbs each); P(+v)
 // is formed in the pair register reg (3n + 1 limbs), |P(-v)| in tmp (2n + 2
@@ -143,6 +152,21 @@ struct ToomPairArea {
   bool sq;     // a square: B' is A, bpv/bmv unused
   ToomTop top;  // recursion rule of the products
 };
+// The starting layout of both: values at +v and P(-v) at pp[0, 2m), values
+// at -v at pp[2m, 4m) (m = n + 1); the caller sets reg and moves amv/bmv.
+inline ToomPairArea toom_pair_area(limb* pp, nx_size_t m, limb* ws, bool sq, ToomTop top) {
+  ToomPairArea ar;
+  ar.reg = nullptr;
+  ar.tmp = pp;
+  ar.apv = pp;
+  ar.bpv = pp + m;
+  ar.amv = pp + 2 * m;
+  ar.bmv = pp + 3 * m;
+  ar.ws = ws;
+  ar.sq = sq;
+  ar.top = top;
+  return ar;
+}
 void toom_pair(const ToomPairArea& ar, const limb* ap, unsigned ka, nx_size_t s, const limb* bp,
                unsigned kb, nx_size_t t, nx_size_t n, PairPoint pt, int ps, int ns);
 
@@ -165,6 +189,12 @@ nx_size_t toom4_sqr_scratch(nx_size_t an);
 nx_size_t toom6_sqr_scratch(nx_size_t an);
 nx_size_t toom8_sqr_scratch(nx_size_t an);
 
+// Piece size for pa pieces of A and pb of B': from B' when its pieces would
+// be the longer ones, else from A.
+constexpr nx_size_t toom_piece_size(nx_size_t an, nx_size_t bn, nx_size_t pa, nx_size_t pb) {
+  return an * pb < bn * pa ? (bn - 1) / pb + 1 : (an - 1) / pa + 1;
+}
+
 // Piece split of Toom-6h and Toom-8h for sizes an >= bn.
 struct ToomSplit {
   nx_size_t n;  // piece size
@@ -175,5 +205,56 @@ struct ToomSplit {
 };
 ToomSplit toom6h_split(nx_size_t an, nx_size_t bn);
 ToomSplit toom8h_split(nx_size_t an, nx_size_t bn);
+
+// The shared steps of those splits. toom_split_even: k pieces of
+// n = ceil(an / k) limbs on both sides (a square, or nearly balanced sizes).
+inline ToomSplit toom_split_even(nx_size_t an, nx_size_t bn, int k) {
+  ToomSplit sp;
+  sp.n = (an - 1) / k + 1;
+  sp.p = sp.q = k;
+  sp.s = an - (k - 1) * sp.n;
+  sp.t = bn - (k - 1) * sp.n;
+  sp.half = 0;
+  sp.dropped = 0;
+  return sp;
+}
+
+// p x q pieces of toom_piece_size limbs. With p + q odd the product would
+// have an even number of coefficients: an empty top piece is dropped instead
+// when there is one, else `half` is set.
+inline ToomSplit toom_split_pq(nx_size_t an, nx_size_t bn, int p, int q) {
+  ToomSplit sp;
+  sp.n = toom_piece_size(an, bn, p, q);
+  sp.s = an - (p - 1) * sp.n;
+  sp.t = bn - (q - 1) * sp.n;
+  sp.half = 0;
+  sp.dropped = 0;
+  if ((p + q) & 1) {
+    if (sp.s < 1) {
+      --p;
+      sp.s += sp.n;
+      sp.dropped = 1;
+    } else if (sp.t < 1) {
+      --q;
+      sp.t += sp.n;
+      sp.dropped = 2;
+    } else {
+      sp.half = 1;
+    }
+  }
+  sp.p = p;
+  sp.q = q;
+  return sp;
+}
+
+// Scratch of Toom-6h/8h: `below` limbs of registers and values at -v under
+// the recursion (rec limbs, at least n + 1 for the evaluation temporary),
+// and never less than the interpolation's reach `interp`.
+inline nx_size_t toom_h_scratch(nx_size_t rec, nx_size_t n, nx_size_t below, nx_size_t interp) {
+  nx_size_t r = rec;
+  if (r < n + 1) r = n + 1;
+  r += below;
+  return r > interp ? r : interp;
+}
 
 }  // namespace orvek

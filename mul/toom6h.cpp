@@ -23,16 +23,7 @@ using namespace orvek;
 namespace orvek {
 
 ToomSplit toom6h_split(nx_size_t an, nx_size_t bn) {
-  ToomSplit sp;
-  if (17 * an < 18 * bn) {
-    sp.n = (an - 1) / 6 + 1;
-    sp.p = sp.q = 6;
-    sp.s = an - 5 * sp.n;
-    sp.t = bn - 5 * sp.n;
-    sp.half = 0;
-    sp.dropped = 0;
-    return sp;
-  }
+  if (17 * an < 18 * bn) return toom_split_even(an, bn, 6);
   int p, q;
   if (90 * an < 119 * bn) {
     p = 7, q = 6;
@@ -45,27 +36,7 @@ ToomSplit toom6h_split(nx_size_t an, nx_size_t bn) {
   } else {
     p = 9, q = 4;
   }
-  sp.n = an * q < bn * p ? (bn - 1) / q + 1 : (an - 1) / p + 1;
-  sp.s = an - (p - 1) * sp.n;
-  sp.t = bn - (q - 1) * sp.n;
-  sp.half = 0;
-  sp.dropped = 0;
-  if ((p + q) & 1) {
-    if (sp.s < 1) {
-      --p;
-      sp.s += sp.n;
-      sp.dropped = 1;
-    } else if (sp.t < 1) {
-      --q;
-      sp.t += sp.n;
-      sp.dropped = 2;
-    } else {
-      sp.half = 1;
-    }
-  }
-  sp.p = p;
-  sp.q = q;
-  return sp;
+  return toom_split_pq(an, bn, p, q);
 }
 
 }  // namespace orvek
@@ -74,15 +45,7 @@ namespace {
 
 void toom6h(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn, limb* scratch,
             bool sq) {
-  ToomSplit sp;
-  if (sq) {
-    sp.n = (an - 1) / 6 + 1;
-    sp.p = sp.q = 6;
-    sp.s = sp.t = an - 5 * sp.n;
-    sp.half = sp.dropped = 0;
-  } else {
-    sp = toom6h_split(an, bn);
-  }
+  const ToomSplit sp = sq ? toom_split_even(an, an, 6) : toom6h_split(an, bn);
   const nx_size_t n = sp.n, s = sp.s, t = sp.t, m = n + 1;
   const int half = sp.half;
   const unsigned ka = unsigned(sp.p - 1), kb = unsigned(sp.q - 1);
@@ -95,16 +58,7 @@ void toom6h(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn
   limb* const r2 = pp + 3 * n;
   limb* const r4 = pp + 7 * n;
 
-  ToomPairArea ar;
-  ar.tmp = pp;
-  ar.apv = pp;
-  ar.bpv = pp + m;
-  ar.ws = ws;
-  ar.sq = sq;
-  ar.top = ToomTop::T44;
-
-  ar.amv = pp + 2 * m;
-  ar.bmv = pp + 3 * m;
+  ToomPairArea ar = toom_pair_area(pp, m, ws, sq, ToomTop::T44);
   ar.reg = r5;
   toom_pair(ar, ap, ka, s, bp, kb, t, n, PairPoint::Half, half + 1, half);
   ar.reg = r3;
@@ -125,14 +79,7 @@ void toom6h(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn
     toom_sqr_rec(pp, ap, n, ws);
   else
     toom_mul_n_rec<ToomTop::T44>(pp, ap, bp, n, ws);
-  if (half) {
-    const limb* atop = ap + ka * n;
-    const limb* btop = bp + kb * n;
-    if (s >= t)
-      nxn_mul(pp + 11 * n, atop, s, btop, t);
-    else
-      nxn_mul(pp + 11 * n, btop, t, atop, s);
-  }
+  if (half) toom_mul_tops(pp + 11 * n, ap + ka * n, s, bp + kb * n, t);
 
   nxn_toom_interpolate_12pts(pp, r1, r3, r5, n, s + t, half, wsi);
 }
@@ -154,18 +101,12 @@ namespace orvek {
 
 nx_size_t toom6h_mul_scratch(nx_size_t an, nx_size_t bn) {
   const nx_size_t n = toom6h_split(an, bn).n;
-  nx_size_t r = toom_mul_n_rec_scratch(ToomTop::T44, n + 1);
-  if (r < n + 1) r = n + 1;
-  r += 11 * n + 5;
-  return r > 12 * n + 4 ? r : 12 * n + 4;
+  return toom_h_scratch(toom_mul_n_rec_scratch(ToomTop::T44, n + 1), n, 11 * n + 5, 12 * n + 4);
 }
 
 nx_size_t toom6_sqr_scratch(nx_size_t an) {
   const nx_size_t n = (an - 1) / 6 + 1;
-  nx_size_t r = toom_sqr_rec_scratch(n + 1);
-  if (r < n + 1) r = n + 1;
-  r += 10 * n + 4;
-  return r > 12 * n + 4 ? r : 12 * n + 4;
+  return toom_h_scratch(toom_sqr_rec_scratch(n + 1), n, 10 * n + 4, 12 * n + 4);
 }
 
 }  // namespace orvek

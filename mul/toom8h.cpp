@@ -20,16 +20,7 @@ using namespace orvek;
 namespace orvek {
 
 ToomSplit toom8h_split(nx_size_t an, nx_size_t bn) {
-  ToomSplit sp;
-  if (an == bn || 10 * an < 21 * (bn / 2)) {
-    sp.n = (an - 1) / 8 + 1;
-    sp.p = sp.q = 8;
-    sp.s = an - 7 * sp.n;
-    sp.t = bn - 7 * sp.n;
-    sp.half = 0;
-    sp.dropped = 0;
-    return sp;
-  }
+  if (an == bn || 10 * an < 21 * (bn / 2)) return toom_split_even(an, bn, 8);
   int p, q;
   if (13 * an < 16 * bn) {
     p = 9, q = 8;
@@ -50,27 +41,7 @@ ToomSplit toom8h_split(nx_size_t an, nx_size_t bn) {
   } else {
     p = 13, q = 4;
   }
-  sp.n = an * q < bn * p ? (bn - 1) / q + 1 : (an - 1) / p + 1;
-  sp.s = an - (p - 1) * sp.n;
-  sp.t = bn - (q - 1) * sp.n;
-  sp.half = 0;
-  sp.dropped = 0;
-  if ((p + q) & 1) {
-    if (sp.s < 1) {
-      --p;
-      sp.s += sp.n;
-      sp.dropped = 1;
-    } else if (sp.t < 1) {
-      --q;
-      sp.t += sp.n;
-      sp.dropped = 2;
-    } else {
-      sp.half = 1;
-    }
-  }
-  sp.p = p;
-  sp.q = q;
-  return sp;
+  return toom_split_pq(an, bn, p, q);
 }
 
 }  // namespace orvek
@@ -79,15 +50,7 @@ namespace {
 
 void toom8h(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn, limb* scratch,
             bool sq) {
-  ToomSplit sp;
-  if (sq) {
-    sp.n = (an - 1) / 8 + 1;
-    sp.p = sp.q = 8;
-    sp.s = sp.t = an - 7 * sp.n;
-    sp.half = sp.dropped = 0;
-  } else {
-    sp = toom8h_split(an, bn);
-  }
+  const ToomSplit sp = sq ? toom_split_even(an, an, 8) : toom8h_split(an, bn);
   const nx_size_t n = sp.n, s = sp.s, t = sp.t, m = n + 1;
   const int half = sp.half;
   const unsigned ka = unsigned(sp.p - 1), kb = unsigned(sp.q - 1);
@@ -102,16 +65,7 @@ void toom8h(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn
   limb* const r4 = pp + 7 * n;
   limb* const r6 = pp + 11 * n;
 
-  ToomPairArea ar;
-  ar.tmp = pp;
-  ar.apv = pp;
-  ar.bpv = pp + m;
-  ar.ws = ws;
-  ar.sq = sq;
-  ar.top = ToomTop::T6h;
-
-  ar.amv = pp + 2 * m;
-  ar.bmv = pp + 3 * m;
+  ToomPairArea ar = toom_pair_area(pp, m, ws, sq, ToomTop::T6h);
   ar.reg = r7;
   toom_pair(ar, ap, ka, s, bp, kb, t, n, PairPoint::Eighth, half ? 6 : 3, half ? 3 : 0);
   ar.reg = r5;
@@ -137,14 +91,7 @@ void toom8h(limb* pp, const limb* ap, nx_size_t an, const limb* bp, nx_size_t bn
     toom_sqr_rec(pp, ap, n, ws);
   else
     toom_mul_n_rec<ToomTop::T6h>(pp, ap, bp, n, ws);
-  if (half) {
-    const limb* atop = ap + ka * n;
-    const limb* btop = bp + kb * n;
-    if (s >= t)
-      nxn_mul(pp + 15 * n, atop, s, btop, t);
-    else
-      nxn_mul(pp + 15 * n, btop, t, atop, s);
-  }
+  if (half) toom_mul_tops(pp + 15 * n, ap + ka * n, s, bp + kb * n, t);
 
   nxn_toom_interpolate_16pts(pp, r1, r3, r5, r7, n, s + t, half, wsi);
 }
@@ -166,18 +113,12 @@ namespace orvek {
 
 nx_size_t toom8h_mul_scratch(nx_size_t an, nx_size_t bn) {
   const nx_size_t n = toom8h_split(an, bn).n;
-  nx_size_t r = toom_mul_n_rec_scratch(ToomTop::T6h, n + 1);
-  if (r < n + 1) r = n + 1;
-  r += 14 * n + 6;
-  return r > 15 * n + 5 ? r : 15 * n + 5;
+  return toom_h_scratch(toom_mul_n_rec_scratch(ToomTop::T6h, n + 1), n, 14 * n + 6, 15 * n + 5);
 }
 
 nx_size_t toom8_sqr_scratch(nx_size_t an) {
   const nx_size_t n = (an - 1) / 8 + 1;
-  nx_size_t r = toom_sqr_rec_scratch(n + 1);
-  if (r < n + 1) r = n + 1;
-  r += 13 * n + 5;
-  return r > 15 * n + 5 ? r : 15 * n + 5;
+  return toom_h_scratch(toom_sqr_rec_scratch(n + 1), n, 13 * n + 5, 15 * n + 5);
 }
 
 }  // namespace orvek

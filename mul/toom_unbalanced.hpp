@@ -14,20 +14,6 @@
 
 namespace orvek {
 
-// Piece size for pa pieces of A and pb of B': from B' when its pieces would
-// be the longer ones, else from A.
-constexpr nx_size_t toom_piece_size(nx_size_t an, nx_size_t bn, nx_size_t pa, nx_size_t pb) {
-  return an * pb < bn * pa ? (bn - 1) / pb + 1 : (an - 1) / pa + 1;
-}
-
-// {rp, s + t} = {ap, s} * {bp, t}, the longer operand first.
-inline void toom_mul_tops(limb* rp, const limb* ap, nx_size_t s, const limb* bp, nx_size_t t) {
-  if (s >= t)
-    nxn_mul(rp, ap, s, bp, t);
-  else
-    nxn_mul(rp, bp, t, ap, s);
-}
-
 // |{xp, n} - {yp, yn}| into {rp, n}, 1 <= yn <= n, compared from the top:
 // when yn < n, x is the smaller only if its upper n - yn limbs are zero.
 // Returns ~0 when y > x, else 0. rp may equal xp.

@@ -53,6 +53,12 @@ inline const char* kind_name(Kind k) {
   return names[int(k)];
 }
 
+// "fn kind nn=.. dn=..", the case a failure message names.
+inline std::string tag(const char* fn, Kind k, size_t nn, size_t dn) {
+  return std::string(fn) + " " + kind_name(k) + " nn=" + std::to_string(nn) +
+         " dn=" + std::to_string(dn);
+}
+
 struct Problem {
   Limbs n, d;
 };

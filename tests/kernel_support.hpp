@@ -1,6 +1,6 @@
 // Helpers shared by the kernel tests: running one set of cases over every
-// implementation of a dispatched slot, output buffers with guard limbs, and
-// the batched Python oracle.
+// implementation of a dispatched slot, output buffers with guard limbs, the
+// batched Python oracle and the failure log.
 #pragma once
 
 #include "kernels/kernels.hpp"
@@ -81,6 +81,22 @@ inline std::vector<std::vector<std::string>> python_rows(const std::string& prog
   }
   return rows;
 }
+
+// Collects a test's failures and reports the first `Shown` of them with
+// their cases when it goes out of scope, so one broken kernel does not bury
+// the output.
+template <int Shown>
+class FailureLog {
+ public:
+  void check(bool ok, const std::string& what) {
+    if (!ok && ++count_ <= Shown) text_ += what + "\n";
+  }
+  ~FailureLog() { EXPECT_EQ(count_, 0) << text_; }
+
+ private:
+  int count_ = 0;
+  std::string text_;
+};
 
 inline std::string hex(limb x) {
   char buf[32];

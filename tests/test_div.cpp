@@ -18,11 +18,6 @@ using namespace orvek::test::div;
 
 namespace {
 
-std::string tag(const char* fn, Kind k, size_t nn, size_t dn) {
-  return std::string(fn) + " " + kind_name(k) + " nn=" + std::to_string(nn) +
-         " dn=" + std::to_string(dn);
-}
-
 // Quotient lengths (nn - dn) worth trying against a dn-limb divisor: the
 // edges of the short-quotient path and of the block loop.
 std::vector<size_t> quotient_sizes(size_t dn) {

@@ -48,11 +48,6 @@ long excess(const Limbs& appr, const Limbs& exact) {
   return diff[0] > 1000 ? -1 : long(diff[0]);
 }
 
-std::string tag(const char* fn, Kind k, size_t nn, size_t dn) {
-  return std::string(fn) + " " + kind_name(k) + " nn=" + std::to_string(nn) +
-         " dn=" + std::to_string(dn);
-}
-
 std::vector<size_t> quotient_sizes(size_t dn) {
   std::vector<size_t> out = {0, 1, 2, 3};
   for (size_t k : Sizes{dn - 1, dn, dn + 1, 2 * dn + 1, 3 * dn + 2})

@@ -61,17 +61,7 @@ struct In {
   size_t off;
 };
 
-class Failures {
- public:
-  void check(bool ok, const std::string& what) {
-    if (!ok && ++count_ <= 10) text_ += what + "\n";
-  }
-  ~Failures() { EXPECT_EQ(count_, 0) << text_; }
-
- private:
-  int count_ = 0;
-  std::string text_;
-};
+using Failures = FailureLog<10>;
 
 // mul_1, addmul_1, submul_1 and their carry-in forms; mul_1 also in place.
 TEST(MulKernelSweep, OneLimbMultipliers) {

@@ -15,19 +15,7 @@ namespace {
 
 constexpr limb ones = ~limb(0);
 
-// Collects failures and reports the first few, so one broken kernel does not
-// bury the output.
-class Failures {
- public:
-  void check(bool ok, const std::string& what) {
-    if (!ok && ++count_ <= 12) text_ += what + "\n";
-  }
-  ~Failures() { EXPECT_EQ(count_, 0) << text_; }
-
- private:
-  int count_ = 0;
-  std::string text_;
-};
+using Failures = FailureLog<12>;
 
 // Operand pairs of every shape: random sizes, runs of B - 1 and of zeros that
 // make carries and borrows ripple, top bits set, and equal operands (for the

@@ -20,11 +20,6 @@ using namespace orvek::test::div;
 
 namespace {
 
-std::string tag(const char* fn, Kind k, size_t nn, size_t dn) {
-  return std::string(fn) + " " + kind_name(k) + " nn=" + std::to_string(nn) +
-         " dn=" + std::to_string(dn);
-}
-
 Problem normalised_problem(Rng& rng, Kind kind, size_t nn, size_t dn) {
   return make_problem(rng, kind, nn, dn, true);
 }

@@ -13,17 +13,7 @@ namespace {
 
 constexpr limb ones = ~limb(0);
 
-class Failures {
- public:
-  void check(bool ok, const std::string& what) {
-    if (!ok && ++count_ <= 12) text_ += what + "\n";
-  }
-  ~Failures() { EXPECT_EQ(count_, 0) << text_; }
-
- private:
-  int count_ = 0;
-  std::string text_;
-};
+using Failures = FailureLog<12>;
 
 // A limb of one of the shapes that stress the carry logic.
 limb edge_limb(Rng& rng) {

@@ -193,30 +193,29 @@ std::vector<std::pair<size_t, size_t>> split_cases(SplitFn split, nx_size_t bn_l
   return v;
 }
 
-TEST(Toom6h, EverySplitRow) {
-  auto cases = split_cases(toom6h_split, 60, 90);
-  EXPECT_GE(cases.size(), 8u);
-  Rng rng(19);
+// The rows split_cases finds for bn in [bn_lo, bn_hi) (at least min_rows of
+// them), each product against the reference with exactly its scratch.
+void check_every_split_row(SplitFn split, MulFn mul, nx_size_t (*scratch)(nx_size_t, nx_size_t),
+                           const char* name, nx_size_t bn_lo, nx_size_t bn_hi, size_t min_rows,
+                           uint64_t seed) {
+  auto cases = split_cases(split, bn_lo, bn_hi);
+  EXPECT_GE(cases.size(), min_rows);
+  Rng rng(seed);
   for (auto [an, bn] : cases) {
-    ToomSplit sp = toom6h_split(an, bn);
+    ToomSplit sp = split(an, bn);
     Limbs a = random_limbs(rng, an, Shape::Mixed), b = random_limbs(rng, bn, Shape::Mixed);
-    check_product(nxn_toom6h_mul, a, b, toom6h_mul_scratch(an, bn),
-                  "toom6h " + size_text(an, bn, Shape::Mixed) + " p=" + std::to_string(sp.p) +
+    check_product(mul, a, b, scratch(an, bn),
+                  name + (" " + size_text(an, bn, Shape::Mixed)) + " p=" + std::to_string(sp.p) +
                       " q=" + std::to_string(sp.q) + " half=" + std::to_string(sp.half));
   }
 }
 
+TEST(Toom6h, EverySplitRow) {
+  check_every_split_row(toom6h_split, nxn_toom6h_mul, toom6h_mul_scratch, "toom6h", 60, 90, 8u, 19);
+}
+
 TEST(Toom8h, EverySplitRow) {
-  auto cases = split_cases(toom8h_split, 80, 110);
-  EXPECT_GE(cases.size(), 14u);
-  Rng rng(20);
-  for (auto [an, bn] : cases) {
-    ToomSplit sp = toom8h_split(an, bn);
-    Limbs a = random_limbs(rng, an, Shape::Mixed), b = random_limbs(rng, bn, Shape::Mixed);
-    check_product(nxn_toom8h_mul, a, b, toom8h_mul_scratch(an, bn),
-                  "toom8h " + size_text(an, bn, Shape::Mixed) + " p=" + std::to_string(sp.p) +
-                      " q=" + std::to_string(sp.q) + " half=" + std::to_string(sp.half));
-  }
+  check_every_split_row(toom8h_split, nxn_toom8h_mul, toom8h_mul_scratch, "toom8h", 80, 110, 14u, 20);
 }
 
 // ---------------------------------------------------------------------------

@@ -106,12 +106,37 @@ struct Shape2 {
   nx_size_t n, s, t;
 };
 
-std::vector<Shape2> shapes_for(unsigned pa, unsigned pb) {
+// The shapes of the splits pa x pb listed, each at a few piece sizes.
+std::vector<Shape2> shapes_for(std::initializer_list<std::pair<unsigned, unsigned>> splits) {
   std::vector<Shape2> v;
-  for (nx_size_t n : {2, 5, 12})
-    for (nx_size_t s : {nx_size_t(1), n})
-      for (nx_size_t t : {nx_size_t(1), (n + 1) / 2, n}) v.push_back({pa, pb, n, s, t});
+  for (auto [pa, pb] : splits)
+    for (nx_size_t n : {2, 5, 12})
+      for (nx_size_t s : {nx_size_t(1), n})
+        for (nx_size_t t : {nx_size_t(1), (n + 1) / 2, n}) v.push_back({pa, pb, n, s, t});
   return v;
+}
+
+Ev pm1_for(unsigned k) { return k == 3 ? Ev::Dgr3Pm1 : Ev::Pm1; }
+Ev pm2_for(unsigned k) { return k == 3 ? Ev::Dgr3Pm2 : Ev::Pm2; }
+
+// Both operands at +-1 and +-2, by the routines the products choose for
+// their degrees.
+struct Pm1Pm2 {
+  PointValues a1, b1, a2, b2;
+};
+Pm1Pm2 eval_pm1_pm2(const Shape2& sh, const Limbs& a, const Limbs& b) {
+  const unsigned ka = sh.pa - 1, kb = sh.pb - 1;
+  return {eval_point(a, ka, sh.n, sh.s, pm1_for(ka)), eval_point(b, kb, sh.n, sh.t, pm1_for(kb)),
+          eval_point(a, ka, sh.n, sh.s, pm2_for(ka)), eval_point(b, kb, sh.n, sh.t, pm2_for(kb))};
+}
+
+// P(0) (2n limbs) to p, P(inf) (s + t limbs) to p + inf_at.
+void put_p0_pinf(limb* p, const Shape2& sh, const Limbs& a, const Limbs& b, nx_size_t inf_at) {
+  const nx_size_t n = sh.n;
+  Limbs p0 = ref_mul(a.data(), n, b.data(), n);
+  Limbs pinf = ref_mul(a.data() + (sh.pa - 1) * n, sh.s, b.data() + (sh.pb - 1) * n, sh.t);
+  std::copy(p0.begin(), p0.end(), p);
+  std::copy(pinf.begin(), pinf.end(), p + inf_at);
 }
 
 template <class Body>
@@ -128,25 +153,15 @@ void for_each_operands(const std::vector<Shape2>& shapes, uint64_t seed, Body bo
     }
 }
 
-Ev pm1_for(unsigned k) { return k == 3 ? Ev::Dgr3Pm1 : Ev::Pm1; }
-Ev pm2_for(unsigned k) { return k == 3 ? Ev::Dgr3Pm2 : Ev::Pm2; }
-
 // Five points, as Toom-42 (4 x 2) and Toom-33 use them.
 TEST(ToomInterpolate, FivePoints) {
-  auto shapes = shapes_for(4, 2);
-  auto more = shapes_for(3, 3);
-  shapes.insert(shapes.end(), more.begin(), more.end());
-  for_each_operands(shapes, 32, [](const Shape2& sh, const Limbs& a, const Limbs& b, const std::string& what) {
-    const nx_size_t n = sh.n, ka = sh.pa - 1, kb = sh.pb - 1;
-    auto a1 = eval_point(a, ka, n, sh.s, pm1_for(ka)), b1 = eval_point(b, kb, n, sh.t, pm1_for(kb));
-    auto a2 = eval_point(a, ka, n, sh.s, pm2_for(ka)), b2 = eval_point(b, kb, n, sh.t, pm2_for(kb));
+  for_each_operands(shapes_for({{4, 2}, {3, 3}}), 32, [](const Shape2& sh, const Limbs& a, const Limbs& b, const std::string& what) {
+    const nx_size_t n = sh.n;
+    const auto [a1, b1, a2, b2] = eval_pm1_pm2(sh, a, b);
     Guarded pp(a.size() + b.size());
     limb* p = pp.data();
-    Limbs p0 = ref_mul(a.data(), n, b.data(), n);
-    Limbs pinf = ref_mul(a.data() + ka * n, sh.s, b.data() + kb * n, sh.t);
     Limbs p1 = prod(a1.plus, b1.plus), vm1 = prod(a1.minus, b1.minus), v2 = prod(a2.plus, b2.plus);
-    std::copy(p0.begin(), p0.end(), p);
-    std::copy(pinf.begin(), pinf.end(), p + 4 * n);
+    put_p0_pinf(p, sh, a, b, 4 * n);
     limb inf0 = p[4 * n];
     std::copy(p1.begin(), p1.begin() + 2 * n + 1, p + 2 * n);
     nxn_toom_interpolate_5pts(p, v2.data(), vm1.data(), n, sh.s + sh.t, a1.sign ^ b1.sign, inf0);
@@ -157,22 +172,15 @@ TEST(ToomInterpolate, FivePoints) {
 
 // Six points, as Toom-43 and Toom-52 use them.
 TEST(ToomInterpolate, SixPoints) {
-  auto shapes = shapes_for(4, 3);
-  auto more = shapes_for(5, 2);
-  shapes.insert(shapes.end(), more.begin(), more.end());
-  for_each_operands(shapes, 33, [](const Shape2& sh, const Limbs& a, const Limbs& b, const std::string& what) {
-    const nx_size_t n = sh.n, ka = sh.pa - 1, kb = sh.pb - 1;
-    auto a1 = eval_point(a, ka, n, sh.s, pm1_for(ka)), b1 = eval_point(b, kb, n, sh.t, pm1_for(kb));
-    auto a2 = eval_point(a, ka, n, sh.s, pm2_for(ka)), b2 = eval_point(b, kb, n, sh.t, pm2_for(kb));
+  for_each_operands(shapes_for({{4, 3}, {5, 2}}), 33, [](const Shape2& sh, const Limbs& a, const Limbs& b, const std::string& what) {
+    const nx_size_t n = sh.n;
+    const auto [a1, b1, a2, b2] = eval_pm1_pm2(sh, a, b);
     Guarded pp(a.size() + b.size());
     limb* p = pp.data();
-    Limbs p0 = ref_mul(a.data(), n, b.data(), n);
-    Limbs pinf = ref_mul(a.data() + ka * n, sh.s, b.data() + kb * n, sh.t);
     Limbs p1 = prod(a1.plus, b1.plus), w4 = prod(a1.minus, b1.minus);
     Limbs w1 = prod(a2.plus, b2.plus), w2 = prod(a2.minus, b2.minus);
-    std::copy(p0.begin(), p0.end(), p);
     std::copy(p1.begin(), p1.begin() + 2 * n + 1, p + 2 * n);
-    std::copy(pinf.begin(), pinf.end(), p + 5 * n);
+    put_p0_pinf(p, sh, a, b, 5 * n);
     int flags = ((a1.sign ^ b1.sign) & 1) | ((a2.sign ^ b2.sign) & 2);
     nxn_toom_interpolate_6pts(p, n, flags, w4.data(), w2.data(), w1.data(), sh.s + sh.t);
     EXPECT_EQ(pp.body(), ref_mul(a, b)) << what;
@@ -182,24 +190,17 @@ TEST(ToomInterpolate, SixPoints) {
 
 // Seven points, as Toom-53 and Toom-62 use them (Toom-44 in the products test).
 TEST(ToomInterpolate, SevenPoints) {
-  auto shapes = shapes_for(5, 3);
-  auto more = shapes_for(6, 2);
-  shapes.insert(shapes.end(), more.begin(), more.end());
-  for_each_operands(shapes, 34, [](const Shape2& sh, const Limbs& a, const Limbs& b, const std::string& what) {
+  for_each_operands(shapes_for({{5, 3}, {6, 2}}), 34, [](const Shape2& sh, const Limbs& a, const Limbs& b, const std::string& what) {
     const nx_size_t n = sh.n, ka = sh.pa - 1, kb = sh.pb - 1;
-    auto a1 = eval_point(a, ka, n, sh.s, pm1_for(ka)), b1 = eval_point(b, kb, n, sh.t, pm1_for(kb));
-    auto a2 = eval_point(a, ka, n, sh.s, pm2_for(ka)), b2 = eval_point(b, kb, n, sh.t, pm2_for(kb));
+    const auto [a1, b1, a2, b2] = eval_pm1_pm2(sh, a, b);
     // 2^ka A(1/2) and 2^kb B'(1/2): their product is 64 P(1/2) since ka + kb = 6
     auto ah = eval_point(a, ka, n, sh.s, Ev::Pm2rexp, 1), bh = eval_point(b, kb, n, sh.t, Ev::Pm2rexp, 1);
     Guarded pp(a.size() + b.size());
     limb* p = pp.data();
-    Limbs p0 = ref_mul(a.data(), n, b.data(), n);
-    Limbs pinf = ref_mul(a.data() + ka * n, sh.s, b.data() + kb * n, sh.t);
     Limbs p1 = prod(a1.plus, b1.plus), w3 = prod(a1.minus, b1.minus);
     Limbs w4 = prod(a2.plus, b2.plus), w1 = prod(a2.minus, b2.minus), w5 = prod(ah.plus, bh.plus);
-    std::copy(p0.begin(), p0.end(), p);
     std::copy(p1.begin(), p1.begin() + 2 * n + 1, p + 2 * n);
-    std::copy(pinf.begin(), pinf.end(), p + 6 * n);
+    put_p0_pinf(p, sh, a, b, 6 * n);
     int flags = ((a2.sign ^ b2.sign) & 1) | ((a1.sign ^ b1.sign) & 2);
     Guarded tp(2 * n + 1);
     nxn_toom_interpolate_7pts(p, n, flags, w1.data(), w3.data(), w4.data(), w5.data(), sh.s + sh.t,
@@ -211,10 +212,7 @@ TEST(ToomInterpolate, SevenPoints) {
 
 // Eight points with pair registers, as Toom-54 and Toom-63 use them.
 TEST(ToomInterpolate, EightPointsWithPairRegisters) {
-  auto shapes = shapes_for(6, 3);
-  auto more = shapes_for(5, 4);
-  shapes.insert(shapes.end(), more.begin(), more.end());
-  for_each_operands(shapes, 35, [](const Shape2& sh, const Limbs& a, const Limbs& b, const std::string& what) {
+  for_each_operands(shapes_for({{6, 3}, {5, 4}}), 35, [](const Shape2& sh, const Limbs& a, const Limbs& b, const std::string& what) {
     const nx_size_t n = sh.n, ka = sh.pa - 1, kb = sh.pb - 1;
     Guarded pp(a.size() + b.size());
     limb* p = pp.data();
@@ -230,10 +228,7 @@ TEST(ToomInterpolate, EightPointsWithPairRegisters) {
     pair(r3.data(), Ev::Pm2exp, Ev::Pm2exp, 2, 2, 4);      // +-4
     pair(r7.data(), pm1_for(ka), pm1_for(kb), 0, 0, 0);   // +-1
     pair(p + 3 * n, pm2_for(ka), pm2_for(kb), 0, 1, 2);   // +-2
-    Limbs p0 = ref_mul(a.data(), n, b.data(), n);
-    Limbs pinf = ref_mul(a.data() + ka * n, sh.s, b.data() + kb * n, sh.t);
-    std::copy(p0.begin(), p0.end(), p);
-    std::copy(pinf.begin(), pinf.end(), p + 7 * n);
+    put_p0_pinf(p, sh, a, b, 7 * n);
     nxn_toom_interpolate_8pts(p, n, r3.data(), r7.data(), sh.s + sh.t, ws.data());
     EXPECT_EQ(pp.body(), ref_mul(a, b)) << what;
     EXPECT_TRUE(pp.guards_intact() && r3.guards_intact() && r7.guards_intact()) << what;

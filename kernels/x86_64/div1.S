@@ -32,8 +32,9 @@
  * fraction limbs are dividend limbs of value zero. For an unnormalised d the
  * dividend shifted left by cnt is first written to the quotient area (the
  * SSE2 lshift) and divided there in place, which keeps the shifting (shld
- * runs at one per two cycles) out of the loop. Measured 7.5-8.5 cycles/limb at n = 1000 on a
- * shared Zen 4 (the 2/1 step alone has a chain of about 12).
+ * runs at one per two cycles) out of the loop. Measured 7.3-7.6 cycles/limb
+ * at n = 1000 on a shared Zen 4 for a normalised d, 8.2-9 for others (the
+ * portable 2/1 step loop: 9.5-10).
  *
  * mod_1s_4p: per four limbs, the residue is u0 + u1 B1 + u2 B2 + u3 B3 +
  * rl B4 + rh B5 with Bj = B^j mod b from the record. When b < B/8 (cnt >= 3)
@@ -43,13 +44,18 @@
  * again) on an out-of-line branch: 2.2-2.8 cycles per limb measured.
  *
  * mod_1_1p: (rh, rl) <- rh B2 + (rl, u), a carry cancelled by subtracting b'
- * from rh (b' B is a multiple of b); chain mul, add, adc, lea, cmov.
+ * from rh (b' B is a multiple of b); chain mul, add, adc, lea, cmov: about
+ * seven cycles per limb, as the portable body (mod_1s_4p is the fast one).
  *
  * modexact_1c_odd, divexact_1: q = inv (s - c) with the 2-adic inverse inv
  * of the odd divisor, c = high(q d) for the next limb. Written as
  * q = (inv s - inv borrow) - inv c, the chain per limb is imul, sub, mul:
  * eight cycles. divexact_1 by an even d = d' 2^s shifts the dividend right
- * into qp first (the SSE2 rshift) and divides by d' there.
+ * into qp first (the SSE2 rshift) and divides by d' there. Measured 7.8
+ * (8.5 for an even d) cycles/limb at n = 1000.
+ *
+ * bdiv_dbm1c: the chain is sub, sbb per limb, 2.6 cycles/limb measured;
+ * mod_34lsub1: three independent add/adc pairs per three limbs, 0.7-1.1.
  */
 
 #define NAME(op) __orvek_onxn_##op##_x86_64

@@ -19,9 +19,10 @@
  * asks for, so no separate loop takes the odd limbs. Each limb is one load,
  * one adc with a memory operand and one store: three memory operations, so
  * one cycle per limb is the bound on a core with three address units, the
- * same as the carry chain. Measured 1.27-1.35 cycles/limb at n = 1000 on a
- * shared Zen 4, where the same loads and stores without the carry chain ran
- * at 1.3 as well.
+ * same as the carry chain. Measured 1.02-1.06 cycles/limb at n = 1000 on a
+ * quiet moment of a shared Zen 4 (1.3-1.8 while its other threads were
+ * busy, when the same loads and stores without the carry chain ran at 1.3
+ * as well).
  *
  * addlsh*_n, sublsh1_n, cnd_*_n: forming the second operand (shift, or mask)
  * takes instructions that write the flags, which the carry chain needs, so
@@ -29,13 +30,15 @@
  * row; the carry is kept between blocks as a mask (sbb r,r; add r,r). The
  * chain costs ten cycles per eight limbs: 1.25 cycles/limb. The
  * subtractions add the complement with the carry meaning "no borrow", so
- * that the same adc with a memory operand serves both. Measured 1.4-1.6.
+ * that the same adc with a memory operand serves both. Measured 1.22-1.40
+ * (addlsh1_n, addlsh2_n, cnd_add_n, cnd_sub_n) and 1.7 (sublsh1_n, one more
+ * instruction per limb) at n = 1000, quiet Zen 4.
  *
  * Shifts, copies and complement move two limbs per SSE2 instruction
  * (psllq/psrlq take the count from a register): shld/shrd run at one per
  * two cycles on current AMD cores. Each step loads every limb it needs
  * before it stores, and later steps read only further along the direction
- * of work. Measured 0.8-1.0 (shifts), 0.5-0.7 (copies, com).
+ * of work. Measured 0.67-0.76 (shifts), 0.48-0.52 (copies, com).
  */
 
 #define NAME(op) __orvek_onxn_##op##_x86_64

@@ -1,4 +1,4 @@
-/* Linear kernels for AMD Zen (families 23 and 25): BMI1, BMI2 and AVX2.
+/* Linear kernels for AMD Zen (families 23 and 25): BMI1, BMI2, ADX and AVX2.
  *
  *   addlsh1_n(rp, up, vp, n)   {rp,n} + c B^n = {up,n} + 2 {vp,n}, returns c in 0..2
  *   sublsh1_n(rp, up, vp, n)   {rp,n} - c B^n = {up,n} - 2 {vp,n}, returns c in 0..2
@@ -14,21 +14,23 @@
  * n >= 1 (n >= 0 for the copies), 1 <= cnt <= 63; every output may be in
  * place with any input.
  *
- * addlsh1_n, sublsh1_n: 2v is formed four limbs at a time in AVX2 and moved
- * to integer registers, then added to up with adc from memory; the
- * subtraction adds NOT(2v) with the carry meaning "no borrow". Per limb:
- * two loads, one store, one adc and about two vector operations. A plain
- * add_n loop runs at 1.3 cycles/limb on the shared Zen 4 this was measured
- * on (three memory operations per limb); this loop at 1.6-1.7, against
- * 1.9 for a doubling chain in the overflow flag (adox v,v beside adcx) and
- * 1.8 for shrx and lea doubling.
- *
+ * addlsh1_n, sublsh1_n: two carry chains side by side: adox v,v doubles vp
+ * in the overflow flag's chain (each limb takes the top bit of the one
+ * below), adcx adds the doubled limb to up in the carry flag's chain; the
+ * subtraction adds NOT(2v) (not leaves the flags alone) with the carry
+ * meaning "no borrow". Four instructions per limb (five to subtract), three
+ * of them memory operations, like add_n. Measured 1.25 (1.42) cycles/limb at
+ * n = 1000 on an idle moment of the shared Zen 4, where add_n ran at 1.25
+ * too; an AVX2 doubling (vector shift, then vmovq/vpextrq to the adc chain)
+ * ran at 1.56, shrx and lea doubling at 1.30.
+
  * Shifts, copies and complement: four limbs per AVX2 instruction; the
  * shifts build limb i from up[i] and its neighbour with two unaligned loads
  * one limb apart. Each step loads everything it needs before it stores,
  * and later steps only read limbs further along the direction of work,
  * which makes the allowed overlaps safe. Leftover limbs go one at a time.
- * Measured 0.7-0.9 (shifts), 0.45-0.6 (copies), 0.5-0.6 (com) cycles/limb.
+ * Measured 0.36-0.50 (shifts), 0.24-0.26 (copies, com) cycles/limb at
+ * n = 1000 on a quiet shared Zen 4, 0.6-1.0 and 0.3-0.6 while it was busy.
  *
  * gcd_11: branch-free steps; the chain per step is sub, tzcnt, shrx, about
  * four cycles. Measured 165 cycles per call on random odd 64-bit pairs
@@ -52,99 +54,111 @@
 .endm
 
 /* ---------------------------------------------------- addlsh1_n, sublsh1_n
- * rdi rp, rsi up, rdx vp, rcx n. The pointers are moved to the ends and
- * rcx counts up to zero. The first (n - 1) mod 4 + 1 limbs are done one at
- * a time (2v + the bit from below by shrx and lea, which leave the flags
- * alone), entered by a jump table at slot s = -n mod 4 of a four-limb
- * sequence; the rest, four limbs per step, with 2v formed by AVX2 and moved
- * to the integer registers for the carry chain. The limbs one below come
- * from the previous step's load (vpermq, vpblendd), not from memory, since
- * rp may be vp; so does the top limb, read before anything is stored.
+ * rdi rp, rsi up, rdx vp, rcx n. The n mod 8 lowest limbs go one at a time,
+ * then blocks of eight: eight loads of vp, eight adox doublings, eight adcx
+ * with up from memory, eight stores. rcx counts up to zero in both loops,
+ * so that lea, mov and jrcxz (which leave CF and OF alone) can run them.
  */
-.macro LSH1LIMB sub, k
-	mov	8*\k(%rdx,%rcx,8), %rax
-	shrx	%r9, %rax, %r11
-	lea	(%r8,%rax,2), %rax
-	mov	%r11, %r8
+.macro LSH1LIMB sub
+	mov	(%rdx,%rcx,8), %rax
+	adox	%rax, %rax
 .if \sub
 	not	%rax
 .endif
-	adc	8*\k(%rsi,%rcx,8), %rax
-	mov	%rax, 8*\k(%rdi,%rcx,8)
+	adcx	(%rsi,%rcx,8), %rax
+	mov	%rax, (%rdi,%rcx,8)
 .endm
 
 .macro LSH1 name, sub
 FUNC \name
-	lea	(%rsi,%rcx,8), %rsi
-	lea	(%rdx,%rcx,8), %rdx
-	lea	(%rdi,%rcx,8), %rdi
+	push	%rbx
+	push	%r12
+	push	%r13
+	mov	%ecx, %r9d
+	and	$7, %r9d		/* h = n mod 8 */
+	sub	%r9, %rcx		/* limbs in blocks */
+	lea	(%rsi,%r9,8), %rsi	/* the ends of the first h limbs */
+	lea	(%rdx,%r9,8), %rdx
+	lea	(%rdi,%r9,8), %rdi
+	mov	%rcx, %r11
+	mov	%rcx, %r10
+	neg	%r10
+	mov	%r9, %rcx
 	neg	%rcx
-	mov	%ecx, %eax
-	and	$3, %eax		/* s */
-	sub	%rax, %rcx		/* -n - s */
-	mov	$63, %r9d
-	mov	$1, %r8d
-	vmovq	%r8, %xmm4
-	vmovq	%r9, %xmm5
-.if \sub
-	vpcmpeqq %ymm6, %ymm6, %ymm6
-.endif
-	vmovq	24(%rdx,%rcx,8), %xmm7	/* vp[h - 1], h = 4 - s: below the first vector step */
-	vmovq	-8(%rdx), %xmm8		/* vp[n - 1]: its top bit is returned */
-	lea	20f(%rip), %r10
-	movslq	(%r10,%rax,4), %r11
-	add	%r10, %r11
-	xor	%r8d, %r8d		/* no bit from below the first limb */
+	xor	%eax, %eax		/* CF = OF = 0 */
 .if \sub
 	stc				/* no borrow yet */
-.else
-	clc
 .endif
-	jmp	*%r11
-10:	LSH1LIMB \sub, 0
-11:	LSH1LIMB \sub, 1
-12:	LSH1LIMB \sub, 2
-13:	LSH1LIMB \sub, 3
-	lea	4(%rcx), %rcx
-	jrcxz	3f
+	jrcxz	2f
+1:	LSH1LIMB \sub
+	lea	1(%rcx), %rcx
+	jrcxz	2f
+	jmp	1b
+2:	lea	(%rsi,%r11,8), %rsi	/* the ends of the whole vectors */
+	lea	(%rdx,%r11,8), %rdx
+	lea	(%rdi,%r11,8), %rdi
+	mov	%r10, %rcx
+	jrcxz	9f
+	jmp	3f
+9:	jmp	4f
 	.p2align 4
-1:	vmovdqu	(%rdx,%rcx,8), %ymm0	/* vp[i..i+3] */
-	vpermq	$0x93, %ymm0, %ymm2	/* vp[i+3], vp[i..i+2] */
-	vpblendd $3, %ymm7, %ymm2, %ymm1	/* vp[i-1..i+2]: rp may be vp */
-	vmovdqa	%ymm2, %ymm7
-	vpsllq	%xmm4, %ymm0, %ymm0
-	vpsrlq	%xmm5, %ymm1, %ymm1
-	vpor	%ymm1, %ymm0, %ymm0
+3:	mov	(%rdx,%rcx,8), %rax
+	mov	8(%rdx,%rcx,8), %r8
+	mov	16(%rdx,%rcx,8), %r9
+	mov	24(%rdx,%rcx,8), %r10
+	mov	32(%rdx,%rcx,8), %r11
+	mov	40(%rdx,%rcx,8), %rbx
+	mov	48(%rdx,%rcx,8), %r12
+	mov	56(%rdx,%rcx,8), %r13
+	adox	%rax, %rax
+	adox	%r8, %r8
+	adox	%r9, %r9
+	adox	%r10, %r10
+	adox	%r11, %r11
+	adox	%rbx, %rbx
+	adox	%r12, %r12
+	adox	%r13, %r13
 .if \sub
-	vpxor	%ymm6, %ymm0, %ymm0
+	not	%rax
+	not	%r8
+	not	%r9
+	not	%r10
+	not	%r11
+	not	%rbx
+	not	%r12
+	not	%r13
 .endif
-	vextracti128 $1, %ymm0, %xmm1
-	vmovq	%xmm0, %rax
-	vpextrq	$1, %xmm0, %r8
-	vmovq	%xmm1, %r10
-	vpextrq	$1, %xmm1, %r11
-	adc	(%rsi,%rcx,8), %rax
-	adc	8(%rsi,%rcx,8), %r8
-	adc	16(%rsi,%rcx,8), %r10
-	adc	24(%rsi,%rcx,8), %r11
+	adcx	(%rsi,%rcx,8), %rax
+	adcx	8(%rsi,%rcx,8), %r8
+	adcx	16(%rsi,%rcx,8), %r9
+	adcx	24(%rsi,%rcx,8), %r10
+	adcx	32(%rsi,%rcx,8), %r11
+	adcx	40(%rsi,%rcx,8), %rbx
+	adcx	48(%rsi,%rcx,8), %r12
+	adcx	56(%rsi,%rcx,8), %r13
 	mov	%rax, (%rdi,%rcx,8)
 	mov	%r8, 8(%rdi,%rcx,8)
-	mov	%r10, 16(%rdi,%rcx,8)
-	mov	%r11, 24(%rdi,%rcx,8)
-	lea	4(%rcx), %rcx
-	jrcxz	3f
-	jmp	1b
-3:	vmovq	%xmm8, %rax
-	shrx	%r9, %rax, %rax		/* the top bit of vp */
+	mov	%r9, 16(%rdi,%rcx,8)
+	mov	%r10, 24(%rdi,%rcx,8)
+	mov	%r11, 32(%rdi,%rcx,8)
+	mov	%rbx, 40(%rdi,%rcx,8)
+	mov	%r12, 48(%rdi,%rcx,8)
+	mov	%r13, 56(%rdi,%rcx,8)
+	lea	8(%rcx), %rcx
+	jrcxz	4f
+	jmp	3b
+4:	mov	$0, %eax
+	adox	%rax, %rax		/* the top bit of vp */
+	mov	$0, %ecx
+	adcx	%rcx, %rcx		/* the carry; for sub, 1 - borrow */
 .if \sub
-	sbb	$-1, %rax		/* + 1 - CF: the borrow */
-.else
-	adc	$0, %rax		/* + the carry */
+	xor	$1, %ecx
 .endif
-	vzeroupper
+	add	%rcx, %rax
+	pop	%r13
+	pop	%r12
+	pop	%rbx
 	ret
-	.p2align 2
-20:	.long	10b-20b, 11b-20b, 12b-20b, 13b-20b
 ENDF \name
 .endm
 
