@@ -146,20 +146,20 @@ int register_all() {
         benchmark::DoNotOptimize(p::preinv_divrem_1(x.r.data(), 0, x.a.data(), n, x.d, x.cps[0], int(x.cps[1])));
       },
       set_1p<kSmall>);  // the 1p record starts with the inverse and the shift
+  // The divisors come from the setup, so that the portable body (inlined
+  // here) cannot fold its inverse at compile time.
   add("modexact_1c_odd",
-      [](Bufs& x, nx_size_t n) { benchmark::DoNotOptimize(nxn_modexact_1c_odd(x.a.data(), n, kNorm, 0)); },
-      [](Bufs& x, nx_size_t n) { benchmark::DoNotOptimize(p::modexact_1c_odd(x.a.data(), n, kNorm, 0)); });
-  add("divexact_1 odd", [](Bufs& x, nx_size_t n) { nxn_divexact_1(x.r.data(), x.a.data(), n, kNorm); },
-      [](Bufs& x, nx_size_t n) { p::divexact_1(x.r.data(), x.a.data(), n, kNorm); });
-  add("divexact_1 even", [](Bufs& x, nx_size_t n) { nxn_divexact_1(x.r.data(), x.a.data(), n, kNorm - 1); },
-      [](Bufs& x, nx_size_t n) { p::divexact_1(x.r.data(), x.a.data(), n, kNorm - 1); });
+      [](Bufs& x, nx_size_t n) { benchmark::DoNotOptimize(nxn_modexact_1c_odd(x.a.data(), n, x.d, 0)); },
+      [](Bufs& x, nx_size_t n) { benchmark::DoNotOptimize(p::modexact_1c_odd(x.a.data(), n, x.d, 0)); },
+      set_d<kNorm>);
+  add("divexact_1 odd", [](Bufs& x, nx_size_t n) { nxn_divexact_1(x.r.data(), x.a.data(), n, x.d); },
+      [](Bufs& x, nx_size_t n) { p::divexact_1(x.r.data(), x.a.data(), n, x.d); }, set_d<kNorm>);
+  add("divexact_1 even", [](Bufs& x, nx_size_t n) { nxn_divexact_1(x.r.data(), x.a.data(), n, x.d); },
+      [](Bufs& x, nx_size_t n) { p::divexact_1(x.r.data(), x.a.data(), n, x.d); }, set_d<kNorm - 1>);
   add("bdiv_dbm1c",
-      [](Bufs& x, nx_size_t n) {
-        benchmark::DoNotOptimize(nxn_bdiv_dbm1c(x.r.data(), x.a.data(), n, ~limb(0) / 3, 0));
-      },
-      [](Bufs& x, nx_size_t n) {
-        benchmark::DoNotOptimize(p::bdiv_dbm1c(x.r.data(), x.a.data(), n, ~limb(0) / 3, 0));
-      });
+      [](Bufs& x, nx_size_t n) { benchmark::DoNotOptimize(nxn_bdiv_dbm1c(x.r.data(), x.a.data(), n, x.d, 0)); },
+      [](Bufs& x, nx_size_t n) { benchmark::DoNotOptimize(p::bdiv_dbm1c(x.r.data(), x.a.data(), n, x.d, 0)); },
+      set_d<~limb(0) / 3>);
   add("mod_34lsub1", [](Bufs& x, nx_size_t n) { benchmark::DoNotOptimize(nxn_mod_34lsub1(x.a.data(), n)); },
       [](Bufs& x, nx_size_t n) { benchmark::DoNotOptimize(p::mod_34lsub1(x.a.data(), n)); });
   benchmark::RegisterBenchmark("gcd_11/chosen", [](benchmark::State& s) { gcd_bench(s, &nxn_gcd_11); });

@@ -129,7 +129,9 @@ TEST(Reciprocal, AgainstPython) {
       o.exact(d, x, "invert " + what);
       int z = run_invert(nxn_invertappr, i, d);
       o.appr(d, i, z, "invertappr " + what);
-      if (s == DShape::Half) EXPECT_EQ(x, Limbs(n, kB1)) << what;
+      if (s == DShape::Half) {
+        EXPECT_EQ(x, Limbs(n, kB1)) << what;
+      }
       if (s == DShape::AllOnes) {
         Limbs one(n, 0);
         one[0] = 1;
@@ -159,7 +161,9 @@ TEST(Reciprocal, NewtonAtSmallSizesAndAgreement) {
     Limbs diff(n);
     ASSERT_EQ(nxn_sub_n(diff.data(), x.data(), i.data(), n), 0u) << "n=" << n;
     EXPECT_TRUE(diff[0] <= 1 && orvek::normalized_size(diff.data(), n) <= 1) << "n=" << n;
-    if (z == 0) EXPECT_EQ(x, i) << "n=" << n;
+    if (z == 0) {
+      EXPECT_EQ(x, i) << "n=" << n;
+    }
   }
 }
 
