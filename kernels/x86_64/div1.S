@@ -60,18 +60,9 @@
 
 #define NAME(op) __orvek_onxn_##op##_x86_64
 
+#include "asm.inc"
+
 	.text
-
-.macro FUNC name
-	.globl	\name
-	.type	\name, @function
-	.p2align 5
-\name:
-.endm
-
-.macro ENDF name
-	.size	\name, .-\name
-.endm
 
 /* floor((2^19 - 3 2^8) / (i + 256)), i = 0..255: the seed of the inverse. */
 	.section .rodata

@@ -43,18 +43,9 @@
 
 #define NAME(op) __orvek_onxn_##op##_x86_64
 
+#include "asm.inc"
+
 	.text
-
-.macro FUNC name
-	.globl	\name
-	.type	\name, @function
-	.p2align 5
-\name:
-.endm
-
-.macro ENDF name
-	.size	\name, .-\name
-.endm
 
 /* ------------------------------------------------------------ add_n, sub_n
  * rdi rp, rsi up, rdx vp, rcx n, r8 cin (the _nc entry). The pointers are

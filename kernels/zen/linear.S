@@ -40,18 +40,9 @@
 
 #define NAME(op) __orvek_onxn_##op##_zen
 
+#include "../x86_64/asm.inc"
+
 	.text
-
-.macro FUNC name
-	.globl	\name
-	.type	\name, @function
-	.p2align 5
-\name:
-.endm
-
-.macro ENDF name
-	.size	\name, .-\name
-.endm
 
 /* ---------------------------------------------------- addlsh1_n, sublsh1_n
  * rdi rp, rsi up, rdx vp, rcx n. The n mod 8 lowest limbs go one at a time,
