@@ -113,6 +113,1049 @@ ORVEK_API void onx_assert_header(const char *file, int line);
 ORVEK_API ORVEK_NORETURN void onx_assert_fail(const char *file, int line, const char *text);
 
 /* ========================================================================
+ * Integers
+ * ====================================================================== */
+/* The integer record: capacity and signed size (whose sign is the number's
+ * sign) in limbs, then the magnitude, least significant limb first. A record
+ * with _nx_cap 0 owns no storage and points at a read-only placeholder. */
+typedef struct nxz_struct {
+  int _nx_cap;       /* limbs allocated at _nx_d; 0: owns nothing */
+  int _nx_size;      /* limbs in use, negative for negative numbers */
+  nx_limb_t *_nx_d;  /* the magnitude, normalised */
+} nxz_struct;
+typedef nxz_struct nxz_t[1];
+typedef nxz_struct *nxz_ptr;
+typedef const nxz_struct *nxz_srcptr;
+
+#define nxz_init __orvek_onxz_init
+#define nxz_inits __orvek_onxz_inits
+#define nxz_init2 __orvek_onxz_init2
+#define nxz_clear __orvek_onxz_clear
+#define nxz_clears __orvek_onxz_clears
+#define nxz_realloc __orvek_onxz_realloc
+#define nxz_realloc2 __orvek_onxz_realloc2
+#define nxz_array_init __orvek_onxz_array_init
+#define nxz_swap __orvek_onxz_swap
+#define nxz_set __orvek_onxz_set
+#define nxz_set_ui __orvek_onxz_set_ui
+#define nxz_set_si __orvek_onxz_set_si
+#define nxz_set_d __orvek_onxz_set_d
+#define nxz_init_set __orvek_onxz_init_set
+#define nxz_init_set_ui __orvek_onxz_init_set_ui
+#define nxz_init_set_si __orvek_onxz_init_set_si
+#define nxz_init_set_d __orvek_onxz_init_set_d
+#define nxz_abs __orvek_onxz_abs
+#define nxz_neg __orvek_onxz_neg
+#define nxz_get_ui __orvek_onxz_get_ui
+#define nxz_get_si __orvek_onxz_get_si
+#define nxz_get_d __orvek_onxz_get_d
+#define nxz_get_d_2exp __orvek_onxz_get_d_2exp
+#define nxz_getlimbn __orvek_onxz_getlimbn
+#define nxz_size __orvek_onxz_size
+#define nxz_fits_ulong_p __orvek_onxz_fits_ulong_p
+#define nxz_fits_slong_p __orvek_onxz_fits_slong_p
+#define nxz_fits_uint_p __orvek_onxz_fits_uint_p
+#define nxz_fits_sint_p __orvek_onxz_fits_sint_p
+#define nxz_fits_ushort_p __orvek_onxz_fits_ushort_p
+#define nxz_fits_sshort_p __orvek_onxz_fits_sshort_p
+#define nxz_limbs_read __orvek_onxz_limbs_read
+#define nxz_limbs_write __orvek_onxz_limbs_write
+#define nxz_limbs_modify __orvek_onxz_limbs_modify
+#define nxz_limbs_finish __orvek_onxz_limbs_finish
+#define nxz_roinit_n __orvek_onxz_roinit_n
+#define nxz_cmp __orvek_onxz_cmp
+#define nxz_cmp_ui __orvek_onxz_cmp_ui
+#define nxz_cmp_si __orvek_onxz_cmp_si
+#define nxz_cmpabs __orvek_onxz_cmpabs
+#define nxz_cmpabs_ui __orvek_onxz_cmpabs_ui
+#define nxz_cmp_d __orvek_onxz_cmp_d
+#define nxz_cmpabs_d __orvek_onxz_cmpabs_d
+#define onx_extract_double __orvek_onx_extract_double
+#define nxn_get_d __orvek_onxn_get_d
+
+/* Storage. */
+ORVEK_API void nxz_init(nxz_ptr);
+ORVEK_API void nxz_inits(nxz_ptr, ...);
+ORVEK_API void nxz_init2(nxz_ptr, nx_bits_t);
+ORVEK_API void nxz_clear(nxz_ptr);
+ORVEK_API void nxz_clears(nxz_ptr, ...);
+ORVEK_API nx_ptr nxz_realloc(nxz_ptr, nx_size_t);
+ORVEK_API void nxz_realloc2(nxz_ptr, nx_bits_t);
+ORVEK_API void nxz_array_init(nxz_ptr, nx_size_t, nx_size_t);
+ORVEK_API void nxz_swap(nxz_ptr, nxz_ptr);
+
+/* Assignment. */
+ORVEK_API void nxz_set(nxz_ptr, nxz_srcptr);
+ORVEK_API void nxz_set_ui(nxz_ptr, unsigned long);
+ORVEK_API void nxz_set_si(nxz_ptr, long);
+ORVEK_API void nxz_set_d(nxz_ptr, double);
+ORVEK_API void nxz_init_set(nxz_ptr, nxz_srcptr);
+ORVEK_API void nxz_init_set_ui(nxz_ptr, unsigned long);
+ORVEK_API void nxz_init_set_si(nxz_ptr, long);
+ORVEK_API void nxz_init_set_d(nxz_ptr, double);
+ORVEK_API void nxz_abs(nxz_ptr, nxz_srcptr);
+ORVEK_API void nxz_neg(nxz_ptr, nxz_srcptr);
+
+/* Reading. */
+ORVEK_API unsigned long nxz_get_ui(nxz_srcptr);
+ORVEK_API long nxz_get_si(nxz_srcptr);
+ORVEK_API double nxz_get_d(nxz_srcptr);
+ORVEK_API double nxz_get_d_2exp(long *, nxz_srcptr);
+ORVEK_API nx_limb_t nxz_getlimbn(nxz_srcptr, nx_size_t);
+ORVEK_API size_t nxz_size(nxz_srcptr);
+ORVEK_API int nxz_fits_ulong_p(nxz_srcptr);
+ORVEK_API int nxz_fits_slong_p(nxz_srcptr);
+ORVEK_API int nxz_fits_uint_p(nxz_srcptr);
+ORVEK_API int nxz_fits_sint_p(nxz_srcptr);
+ORVEK_API int nxz_fits_ushort_p(nxz_srcptr);
+ORVEK_API int nxz_fits_sshort_p(nxz_srcptr);
+
+/* Direct limb access. */
+ORVEK_API nx_srcptr nxz_limbs_read(nxz_srcptr);
+ORVEK_API nx_ptr nxz_limbs_write(nxz_ptr, nx_size_t);
+ORVEK_API nx_ptr nxz_limbs_modify(nxz_ptr, nx_size_t);
+ORVEK_API void nxz_limbs_finish(nxz_ptr, nx_size_t);
+ORVEK_API nxz_srcptr nxz_roinit_n(nxz_ptr, nx_srcptr, nx_size_t);
+
+/* Comparisons: the sign of the result is the answer. */
+ORVEK_API int nxz_cmp(nxz_srcptr, nxz_srcptr);
+ORVEK_API int nxz_cmp_ui(nxz_srcptr, unsigned long);
+ORVEK_API int nxz_cmp_si(nxz_srcptr, long);
+ORVEK_API int nxz_cmpabs(nxz_srcptr, nxz_srcptr);
+ORVEK_API int nxz_cmpabs_ui(nxz_srcptr, unsigned long);
+ORVEK_API int nxz_cmp_d(nxz_srcptr, double);
+ORVEK_API int nxz_cmpabs_d(nxz_srcptr, double);
+
+/* Doubles and limb vectors: |d| = rp[1]*B^(e-1) + rp[0]*B^(e-2) for the
+ * returned e; nxn_get_d gives +-{up, n}*2^e2 truncated towards zero. */
+ORVEK_API int onx_extract_double(nx_ptr, double);
+ORVEK_API double nxn_get_d(nx_srcptr, nx_size_t, nx_size_t, long);
+
+#define nxz_add __orvek_onxz_add
+#define nxz_sub __orvek_onxz_sub
+#define nxz_add_ui __orvek_onxz_add_ui
+#define nxz_sub_ui __orvek_onxz_sub_ui
+#define nxz_ui_sub __orvek_onxz_ui_sub
+#define nxz_mul __orvek_onxz_mul
+#define nxz_mul_ui __orvek_onxz_mul_ui
+#define nxz_mul_si __orvek_onxz_mul_si
+#define nxz_mul_2exp __orvek_onxz_mul_2exp
+#define nxz_addmul __orvek_onxz_addmul
+#define nxz_submul __orvek_onxz_submul
+#define nxz_addmul_ui __orvek_onxz_addmul_ui
+#define nxz_submul_ui __orvek_onxz_submul_ui
+#define nxz_pow_ui __orvek_onxz_pow_ui
+#define nxz_ui_pow_ui __orvek_onxz_ui_pow_ui
+#define nxz_n_pow_ui __orvek_onxz_n_pow_ui
+
+ORVEK_API void nxz_add(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_sub(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_add_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API void nxz_sub_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API void nxz_ui_sub(nxz_ptr, unsigned long, nxz_srcptr);
+ORVEK_API void nxz_mul(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_mul_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API void nxz_mul_si(nxz_ptr, nxz_srcptr, long);
+ORVEK_API void nxz_mul_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+ORVEK_API void nxz_addmul(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_submul(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_addmul_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API void nxz_submul_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API void nxz_pow_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API void nxz_ui_pow_ui(nxz_ptr, unsigned long, unsigned long);
+ORVEK_API void nxz_n_pow_ui(nxz_ptr, nx_srcptr, nx_size_t, unsigned long);
+
+/* Division with three roundings of the quotient: tdiv toward zero (the
+ * remainder has the dividend's sign), fdiv toward minus infinity (the
+ * divisor's sign), cdiv toward plus infinity (the sign opposite to the
+ * divisor's). Always n = q d + r with |r| < |d|. Any output may be any
+ * input; q and r must be different records. Division by zero raises SIGFPE
+ * before any output is written. The _ui forms return |r|. */
+#define nxz_tdiv_qr __orvek_onxz_tdiv_qr
+#define nxz_fdiv_qr __orvek_onxz_fdiv_qr
+#define nxz_cdiv_qr __orvek_onxz_cdiv_qr
+#define nxz_tdiv_q __orvek_onxz_tdiv_q
+#define nxz_fdiv_q __orvek_onxz_fdiv_q
+#define nxz_cdiv_q __orvek_onxz_cdiv_q
+#define nxz_tdiv_r __orvek_onxz_tdiv_r
+#define nxz_fdiv_r __orvek_onxz_fdiv_r
+#define nxz_cdiv_r __orvek_onxz_cdiv_r
+#define nxz_mod __orvek_onxz_mod
+#define nxz_tdiv_qr_ui __orvek_onxz_tdiv_qr_ui
+#define nxz_fdiv_qr_ui __orvek_onxz_fdiv_qr_ui
+#define nxz_cdiv_qr_ui __orvek_onxz_cdiv_qr_ui
+#define nxz_tdiv_q_ui __orvek_onxz_tdiv_q_ui
+#define nxz_fdiv_q_ui __orvek_onxz_fdiv_q_ui
+#define nxz_cdiv_q_ui __orvek_onxz_cdiv_q_ui
+#define nxz_tdiv_r_ui __orvek_onxz_tdiv_r_ui
+#define nxz_fdiv_r_ui __orvek_onxz_fdiv_r_ui
+#define nxz_cdiv_r_ui __orvek_onxz_cdiv_r_ui
+#define nxz_tdiv_ui __orvek_onxz_tdiv_ui
+#define nxz_fdiv_ui __orvek_onxz_fdiv_ui
+#define nxz_cdiv_ui __orvek_onxz_cdiv_ui
+#define nxz_tdiv_q_2exp __orvek_onxz_tdiv_q_2exp
+#define nxz_fdiv_q_2exp __orvek_onxz_fdiv_q_2exp
+#define nxz_cdiv_q_2exp __orvek_onxz_cdiv_q_2exp
+#define nxz_tdiv_r_2exp __orvek_onxz_tdiv_r_2exp
+#define nxz_fdiv_r_2exp __orvek_onxz_fdiv_r_2exp
+#define nxz_cdiv_r_2exp __orvek_onxz_cdiv_r_2exp
+
+ORVEK_API void nxz_tdiv_qr(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_fdiv_qr(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_cdiv_qr(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_tdiv_q(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_fdiv_q(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_cdiv_q(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_tdiv_r(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_fdiv_r(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_cdiv_r(nxz_ptr, nxz_srcptr, nxz_srcptr);
+/* r = n mod |d|, in [0, |d|). */
+ORVEK_API void nxz_mod(nxz_ptr, nxz_srcptr, nxz_srcptr);
+
+ORVEK_API unsigned long nxz_tdiv_qr_ui(nxz_ptr, nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_fdiv_qr_ui(nxz_ptr, nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_cdiv_qr_ui(nxz_ptr, nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_tdiv_q_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_fdiv_q_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_cdiv_q_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_tdiv_r_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_fdiv_r_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_cdiv_r_ui(nxz_ptr, nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_tdiv_ui(nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_fdiv_ui(nxz_srcptr, unsigned long);
+ORVEK_API unsigned long nxz_cdiv_ui(nxz_srcptr, unsigned long);
+
+/* Division by 2^k: tdiv_q gives sign(n) floor(|n| / 2^k), tdiv_r
+ * sign(n) (|n| mod 2^k); fdiv and cdiv round as above. */
+ORVEK_API void nxz_tdiv_q_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+ORVEK_API void nxz_fdiv_q_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+ORVEK_API void nxz_cdiv_q_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+ORVEK_API void nxz_tdiv_r_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+ORVEK_API void nxz_fdiv_r_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+ORVEK_API void nxz_cdiv_r_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
+
+/* Bit operations see integers as infinite two's complement strings. Scans
+ * and counts return ~(nx_bits_t) 0 for "none" and "infinite". */
+#define nxz_and __orvek_onxz_and
+#define nxz_ior __orvek_onxz_ior
+#define nxz_xor __orvek_onxz_xor
+#define nxz_com __orvek_onxz_com
+#define nxz_setbit __orvek_onxz_setbit
+#define nxz_clrbit __orvek_onxz_clrbit
+#define nxz_combit __orvek_onxz_combit
+#define nxz_tstbit __orvek_onxz_tstbit
+#define nxz_scan0 __orvek_onxz_scan0
+#define nxz_scan1 __orvek_onxz_scan1
+#define nxz_popcount __orvek_onxz_popcount
+#define nxz_hamdist __orvek_onxz_hamdist
+
+ORVEK_API void nxz_and(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_ior(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_xor(nxz_ptr, nxz_srcptr, nxz_srcptr);
+ORVEK_API void nxz_com(nxz_ptr, nxz_srcptr);
+ORVEK_API void nxz_setbit(nxz_ptr, nx_bits_t);
+ORVEK_API void nxz_clrbit(nxz_ptr, nx_bits_t);
+ORVEK_API void nxz_combit(nxz_ptr, nx_bits_t);
+ORVEK_API int nxz_tstbit(nxz_srcptr, nx_bits_t);
+ORVEK_API nx_bits_t nxz_scan0(nxz_srcptr, nx_bits_t);
+ORVEK_API nx_bits_t nxz_scan1(nxz_srcptr, nx_bits_t);
+ORVEK_API nx_bits_t nxz_popcount(nxz_srcptr);
+ORVEK_API nx_bits_t nxz_hamdist(nxz_srcptr, nxz_srcptr);
+
+#define nxz_get_str __orvek_onxz_get_str
+#define nxz_set_str __orvek_onxz_set_str
+#define nxz_init_set_str __orvek_onxz_init_set_str
+#define nxz_sizeinbase __orvek_onxz_sizeinbase
+#define nxz_out_str __orvek_onxz_out_str
+#define nxz_inp_str __orvek_onxz_inp_str
+#define nxz_inp_str_nowhite __orvek_onxz_inp_str_nowhite
+#define nxz_out_raw __orvek_onxz_out_raw
+#define nxz_inp_raw __orvek_onxz_inp_raw
+#define nxz_export __orvek_onxz_export
+#define nxz_import __orvek_onxz_import
+#define nxz_dump __orvek_onxz_dump
+
+/* Text in bases 2..62; a negative base -2..-36 writes upper-case letters,
+ * bases -1, 0, 1 write decimal. On input base 0 reads a 0x, 0b or 0 prefix. */
+ORVEK_API char *nxz_get_str(char *str, int base, nxz_srcptr x);
+ORVEK_API int nxz_set_str(nxz_ptr x, const char *str, int base);
+ORVEK_API int nxz_init_set_str(nxz_ptr x, const char *str, int base);
+ORVEK_API size_t nxz_sizeinbase(nxz_srcptr x, int base);
+ORVEK_API size_t nxz_out_str(FILE *stream, int base, nxz_srcptr x);
+ORVEK_API size_t nxz_inp_str(nxz_ptr x, FILE *stream, int base);
+ORVEK_API size_t nxz_inp_str_nowhite(nxz_ptr x, FILE *stream, int base, int c, size_t nread);
+/* Portable binary form: 4-byte big-endian signed byte count, then the
+ * magnitude big-endian. */
+ORVEK_API size_t nxz_out_raw(FILE *stream, nxz_srcptr x);
+ORVEK_API size_t nxz_inp_raw(nxz_ptr x, FILE *stream);
+/* Word arrays: order 1 most significant word first, -1 least; endian 1, -1
+ * or 0 (host); the top `nails` bits of every word are unused. */
+ORVEK_API void *nxz_export(void *rop, size_t *countp, int order, size_t size, int endian,
+                           size_t nails, nxz_srcptr x);
+ORVEK_API void nxz_import(nxz_ptr x, size_t count, int order, size_t size, int endian,
+                          size_t nails, const void *op);
+ORVEK_API void nxz_dump(nxz_srcptr x);
+
+/* ========================================================================
+ * Integer number theory: GCD, inverse, divisibility, modular powers
+ * ====================================================================== */
+
+/* ========================================================================
+ * Integer primality testing and prime generation
+ * ====================================================================== */
+
+/* ========================================================================
+ * Factorials, binomials, Fibonacci and Lucas numbers
+ * ====================================================================== */
+
+/* ========================================================================
+ * Random states and generators
+ * ====================================================================== */
+
+/* ========================================================================
+ * Random integers
+ * ====================================================================== */
+
+/* ========================================================================
+ * Rationals
+ * ====================================================================== */
+
+/* ========================================================================
+ * Floats
+ * ====================================================================== */
+
+/* ========================================================================
+ * Formatted output
+ * ====================================================================== */
+
+/* ========================================================================
+ * Formatted input
+ * ====================================================================== */
+
+/* ========================================================================
+ * The natural-number layer
+ *
+ * Functions on caller-owned limb vectors. The dispatched kernels below jump
+ * through their slots of the dispatch table (see the end of this header).
+ * ====================================================================== */
+/* Dispatched kernels whose contracts sit with their operations (one-limb
+ * division, schoolbook products, Montgomery reduction, the GCD of two odd
+ * limbs); the linear and multiply kernels are declared in their sections.
+ * Each public name jumps through its slot of nxn_cpuvec. */
+#define nxn_bdiv_dbm1c __orvek_onxn_bdiv_dbm1c
+#define nxn_divexact_1 __orvek_onxn_divexact_1
+#define nxn_divrem_1 __orvek_onxn_divrem_1
+#define nxn_gcd_11 __orvek_onxn_gcd_11
+#define nxn_mod_1 __orvek_onxn_mod_1
+#define nxn_mod_1_1p __orvek_onxn_mod_1_1p
+#define nxn_mod_1_1p_cps __orvek_onxn_mod_1_1p_cps
+#define nxn_mod_1s_2p __orvek_onxn_mod_1s_2p
+#define nxn_mod_1s_2p_cps __orvek_onxn_mod_1s_2p_cps
+#define nxn_mod_1s_4p __orvek_onxn_mod_1s_4p
+#define nxn_mod_1s_4p_cps __orvek_onxn_mod_1s_4p_cps
+#define nxn_mod_34lsub1 __orvek_onxn_mod_34lsub1
+#define nxn_modexact_1c_odd __orvek_onxn_modexact_1c_odd
+#define nxn_mul_basecase __orvek_onxn_mul_basecase
+#define nxn_mullo_basecase __orvek_onxn_mullo_basecase
+#define nxn_preinv_divrem_1 __orvek_onxn_preinv_divrem_1
+#define nxn_preinv_mod_1 __orvek_onxn_preinv_mod_1
+#define nxn_redc_1 __orvek_onxn_redc_1
+#define nxn_redc_2 __orvek_onxn_redc_2
+#define nxn_sqr_basecase __orvek_onxn_sqr_basecase
+ORVEK_API nx_limb_t nxn_bdiv_dbm1c(nx_ptr, nx_srcptr, nx_size_t, nx_limb_t, nx_limb_t);
+ORVEK_API void nxn_divexact_1(nx_ptr, nx_srcptr, nx_size_t, nx_limb_t);
+ORVEK_API nx_limb_t nxn_divrem_1(nx_ptr, nx_size_t, nx_srcptr, nx_size_t, nx_limb_t);
+ORVEK_API nx_limb_t nxn_gcd_11(nx_limb_t, nx_limb_t);
+ORVEK_API nx_limb_t nxn_mod_1(nx_srcptr, nx_size_t, nx_limb_t);
+ORVEK_API nx_limb_t nxn_mod_1_1p(nx_srcptr, nx_size_t, nx_limb_t, const nx_limb_t[4]);
+ORVEK_API void nxn_mod_1_1p_cps(nx_limb_t[4], nx_limb_t);
+ORVEK_API nx_limb_t nxn_mod_1s_2p(nx_srcptr, nx_size_t, nx_limb_t, const nx_limb_t[5]);
+ORVEK_API void nxn_mod_1s_2p_cps(nx_limb_t[5], nx_limb_t);
+ORVEK_API nx_limb_t nxn_mod_1s_4p(nx_srcptr, nx_size_t, nx_limb_t, const nx_limb_t[7]);
+ORVEK_API void nxn_mod_1s_4p_cps(nx_limb_t[7], nx_limb_t);
+ORVEK_API nx_limb_t nxn_mod_34lsub1(nx_srcptr, nx_size_t);
+ORVEK_API nx_limb_t nxn_modexact_1c_odd(nx_srcptr, nx_size_t, nx_limb_t, nx_limb_t);
+ORVEK_API void nxn_mul_basecase(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t);
+ORVEK_API void nxn_mullo_basecase(nx_ptr, nx_srcptr, nx_srcptr, nx_size_t);
+ORVEK_API nx_limb_t nxn_preinv_divrem_1(nx_ptr, nx_size_t, nx_srcptr, nx_size_t, nx_limb_t,
+                                        nx_limb_t, int);
+ORVEK_API nx_limb_t nxn_preinv_mod_1(nx_srcptr, nx_size_t, nx_limb_t, nx_limb_t);
+ORVEK_API nx_limb_t nxn_redc_1(nx_ptr, nx_ptr, nx_srcptr, nx_size_t, nx_limb_t);
+ORVEK_API nx_limb_t nxn_redc_2(nx_ptr, nx_ptr, nx_srcptr, nx_size_t, nx_srcptr);
+ORVEK_API void nxn_sqr_basecase(nx_ptr, nx_srcptr, nx_size_t);
+
+
+/* ========================================================================
+ * Linear limb-vector primitives
+ * ====================================================================== */
+#define nxn_add_n __orvek_onxn_add_n
+#define nxn_sub_n __orvek_onxn_sub_n
+#define nxn_add __orvek_onxn_add
+#define nxn_sub __orvek_onxn_sub
+#define nxn_add_1 __orvek_onxn_add_1
+#define nxn_sub_1 __orvek_onxn_sub_1
+#define nxn_neg __orvek_onxn_neg
+#define nxn_cnd_add_n __orvek_onxn_cnd_add_n
+#define nxn_cnd_sub_n __orvek_onxn_cnd_sub_n
+#define nxn_cnd_swap __orvek_onxn_cnd_swap
+#define nxn_add_n_sub_n __orvek_onxn_add_n_sub_n
+#define nxn_addlsh1_n __orvek_onxn_addlsh1_n
+#define nxn_addlsh2_n __orvek_onxn_addlsh2_n
+#define nxn_addlsh_n __orvek_onxn_addlsh_n
+#define nxn_sublsh1_n __orvek_onxn_sublsh1_n
+#define nxn_rsblsh1_n __orvek_onxn_rsblsh1_n
+#define nxn_rsblsh2_n __orvek_onxn_rsblsh2_n
+#define nxn_rsblsh_n __orvek_onxn_rsblsh_n
+#define nxn_rsh1add_n __orvek_onxn_rsh1add_n
+#define nxn_rsh1add_nc __orvek_onxn_rsh1add_nc
+#define nxn_rsh1sub_n __orvek_onxn_rsh1sub_n
+#define nxn_rsh1sub_nc __orvek_onxn_rsh1sub_nc
+#define nxn_add_err1_n __orvek_onxn_add_err1_n
+#define nxn_add_err2_n __orvek_onxn_add_err2_n
+#define nxn_add_err3_n __orvek_onxn_add_err3_n
+#define nxn_sub_err1_n __orvek_onxn_sub_err1_n
+#define nxn_sub_err2_n __orvek_onxn_sub_err2_n
+#define nxn_sub_err3_n __orvek_onxn_sub_err3_n
+#define nxn_lshift __orvek_onxn_lshift
+#define nxn_lshiftc __orvek_onxn_lshiftc
+#define nxn_rshift __orvek_onxn_rshift
+#define nxn_com __orvek_onxn_com
+#define nxn_copyi __orvek_onxn_copyi
+#define nxn_copyd __orvek_onxn_copyd
+#define nxn_zero __orvek_onxn_zero
+#define nxn_and_n __orvek_onxn_and_n
+#define nxn_andn_n __orvek_onxn_andn_n
+#define nxn_nand_n __orvek_onxn_nand_n
+#define nxn_ior_n __orvek_onxn_ior_n
+#define nxn_iorn_n __orvek_onxn_iorn_n
+#define nxn_nior_n __orvek_onxn_nior_n
+#define nxn_xor_n __orvek_onxn_xor_n
+#define nxn_xnor_n __orvek_onxn_xnor_n
+#define nxn_cmp __orvek_onxn_cmp
+#define nxn_zero_p __orvek_onxn_zero_p
+#define nxn_scan1 __orvek_onxn_scan1
+#define nxn_scan0 __orvek_onxn_scan0
+#define nxn_popcount __orvek_onxn_popcount
+#define nxn_hamdist __orvek_onxn_hamdist
+#define nxn_dump __orvek_onxn_dump
+
+/* Unless a line says otherwise: n >= 1, and an output may be in place with
+ * any input (equal pointers) but must not overlap it otherwise. Carries and
+ * borrows are returned as limbs. */
+
+/* {rp, n} + c B^n = {up, n} + {vp, n}; returns c. Dispatched. */
+ORVEK_API nx_limb_t nxn_add_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+/* {rp, n} - c B^n = {up, n} - {vp, n}; returns the borrow c. Dispatched. */
+ORVEK_API nx_limb_t nxn_sub_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+/* an >= bn >= 0: {rp, an} + c B^an = {ap, an} + {bp, bn}; returns c. */
+ORVEK_API nx_limb_t nxn_add(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn);
+/* an >= bn >= 0: {rp, an} - c B^an = {ap, an} - {bp, bn}; returns the borrow. */
+ORVEK_API nx_limb_t nxn_sub(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn);
+/* {rp, n} +- c B^n = {ap, n} +- b; returns the carry or borrow c. */
+ORVEK_API nx_limb_t nxn_add_1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t b);
+ORVEK_API nx_limb_t nxn_sub_1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t b);
+/* {rp, n} = (B^n - {up, n}) mod B^n; returns 0 when {up, n} is zero, else 1. */
+ORVEK_API nx_limb_t nxn_neg(nx_ptr rp, nx_srcptr up, nx_size_t n);
+/* {up, n} +- {vp, n} when cnd != 0, else {up, n} +- 0; returns the carry or
+ * borrow. The instructions and memory accesses do not depend on cnd.
+ * Dispatched. */
+ORVEK_API nx_limb_t nxn_cnd_add_n(nx_limb_t cnd, nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API nx_limb_t nxn_cnd_sub_n(nx_limb_t cnd, nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+/* n >= 0: exchanges {ap, n} and {bp, n} when cnd != 0, without branching on cnd. */
+ORVEK_API void nxn_cnd_swap(nx_limb_t cnd, nx_ptr ap, nx_ptr bp, nx_size_t n);
+/* {r1p, n} = {up, n} + {vp, n} and {r2p, n} = {up, n} - {vp, n}, both mod
+ * B^n; returns 2 carry + borrow. r1p and r2p may each be in place with up or
+ * vp, in any combination. */
+ORVEK_API nx_limb_t nxn_add_n_sub_n(nx_ptr r1p, nx_ptr r2p, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+
+/* Sums with a shifted operand; s in 1..63. {rp, n} + c B^n = {up, n} + 2^s
+ * {vp, n}; returns c, 0 to 2^s. addlsh1_n and addlsh2_n are dispatched. */
+ORVEK_API nx_limb_t nxn_addlsh1_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API nx_limb_t nxn_addlsh2_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API nx_limb_t nxn_addlsh_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, unsigned int s);
+/* {rp, n} - c B^n = {up, n} - 2 {vp, n}; returns c, 0 to 2. Dispatched. */
+ORVEK_API nx_limb_t nxn_sublsh1_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+/* {rp, n} + c B^n = 2^s {vp, n} - {up, n}; returns c as a signed word,
+ * -1 to 2^s - 1. */
+ORVEK_API long nxn_rsblsh1_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API long nxn_rsblsh2_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API long nxn_rsblsh_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, unsigned int s);
+
+/* Halving sum and difference: with S = {up, n} + {vp, n} (+ 1 when cin != 0),
+ * an n 64 + 1 bit value, {rp, n} = S >> 1; returns S mod 2. The sub forms
+ * use the two's complement difference, whose sign bit lands in the top bit. */
+ORVEK_API nx_limb_t nxn_rsh1add_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API nx_limb_t nxn_rsh1add_nc(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, nx_limb_t cin);
+ORVEK_API nx_limb_t nxn_rsh1sub_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API nx_limb_t nxn_rsh1sub_nc(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, nx_limb_t cin);
+
+/* {rp, n} = {up, n} +- {vp, n} +- (cy & 1) mod B^n; each {ep + 2k, 2} gets the
+ * sum of c(i) y[n - 1 - i] over the carries (borrows) c(i) out of position i,
+ * for y = yp, y1p, y2p, y3p in turn; returns the final carry (borrow). */
+ORVEK_API nx_limb_t nxn_add_err1_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr yp,
+                                   nx_size_t n, nx_limb_t cy);
+ORVEK_API nx_limb_t nxn_add_err2_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr y1p,
+                                   nx_srcptr y2p, nx_size_t n, nx_limb_t cy);
+ORVEK_API nx_limb_t nxn_add_err3_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr y1p,
+                                   nx_srcptr y2p, nx_srcptr y3p, nx_size_t n, nx_limb_t cy);
+ORVEK_API nx_limb_t nxn_sub_err1_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr yp,
+                                   nx_size_t n, nx_limb_t cy);
+ORVEK_API nx_limb_t nxn_sub_err2_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr y1p,
+                                   nx_srcptr y2p, nx_size_t n, nx_limb_t cy);
+ORVEK_API nx_limb_t nxn_sub_err3_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr y1p,
+                                   nx_srcptr y2p, nx_srcptr y3p, nx_size_t n, nx_limb_t cy);
+
+/* Shifts, cnt in 1..63. lshift: {rp, n} = {up, n} 2^cnt mod B^n, returns the
+ * bits shifted out (low bits); works downward, so rp may also lie above up.
+ * lshiftc stores every limb complemented. rshift: {rp, n} = {up, n} >> cnt,
+ * returns the bits shifted out (high bits); works upward, so rp may also lie
+ * below up. All three are dispatched. */
+ORVEK_API nx_limb_t nxn_lshift(nx_ptr rp, nx_srcptr up, nx_size_t n, unsigned int cnt);
+ORVEK_API nx_limb_t nxn_lshiftc(nx_ptr rp, nx_srcptr up, nx_size_t n, unsigned int cnt);
+ORVEK_API nx_limb_t nxn_rshift(nx_ptr rp, nx_srcptr up, nx_size_t n, unsigned int cnt);
+/* rp[i] = NOT up[i]. Dispatched. */
+ORVEK_API void nxn_com(nx_ptr rp, nx_srcptr up, nx_size_t n);
+/* n >= 0. copyi copies upward (rp may lie below up), copyd downward (rp may
+ * lie above up). Dispatched. */
+ORVEK_API void nxn_copyi(nx_ptr rp, nx_srcptr up, nx_size_t n);
+ORVEK_API void nxn_copyd(nx_ptr rp, nx_srcptr up, nx_size_t n);
+/* n >= 0: n zero limbs. */
+ORVEK_API void nxn_zero(nx_ptr rp, nx_size_t n);
+
+/* Limb-by-limb logic on {up, n} and {vp, n}. */
+ORVEK_API void nxn_and_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API void nxn_andn_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API void nxn_nand_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API void nxn_ior_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API void nxn_iorn_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API void nxn_nior_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API void nxn_xor_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+ORVEK_API void nxn_xnor_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+
+/* 1, 0 or -1 as {ap, n} is above, equal to or below {bp, n}; n <= 0 gives 0. */
+ORVEK_API int nxn_cmp(nx_srcptr ap, nx_srcptr bp, nx_size_t n);
+/* 1 when all n >= 1 limbs are zero, else 0. */
+ORVEK_API int nxn_zero_p(nx_srcptr p, nx_size_t n);
+/* Index of the lowest 1 (0) bit at or above `bit`; one must exist. */
+ORVEK_API nx_bits_t nxn_scan1(nx_srcptr up, nx_bits_t bit);
+ORVEK_API nx_bits_t nxn_scan0(nx_srcptr up, nx_bits_t bit);
+/* Number of 1 bits of {up, n}, and of {up, n} XOR {vp, n}. */
+ORVEK_API nx_bits_t nxn_popcount(nx_srcptr up, nx_size_t n);
+ORVEK_API nx_bits_t nxn_hamdist(nx_srcptr up, nx_srcptr vp, nx_size_t n);
+/* Prints {up, n} in hexadecimal and a newline to standard output. */
+ORVEK_API void nxn_dump(nx_srcptr up, nx_size_t n);
+
+/* ========================================================================
+ * Limb-by-vector multiply kernels
+ * ====================================================================== */
+#define nxn_mul_1 __orvek_onxn_mul_1
+#define nxn_addmul_1 __orvek_onxn_addmul_1
+#define nxn_submul_1 __orvek_onxn_submul_1
+#define nxn_addmul_2 __orvek_onxn_addmul_2
+#define nxn_mul_2 __orvek_onxn_mul_2
+#define nxn_addaddmul_1msb0 __orvek_onxn_addaddmul_1msb0
+
+/* n >= 1, working upward. mul_1: {rp, n} + h B^n = {up, n} v, rp may equal
+ * up. addmul_1: {rp, n} + h B^n = {rp, n} + {up, n} v. submul_1: {rp, n} -
+ * h B^n = {rp, n} - {up, n} v. Each returns h; rp must not overlap up
+ * otherwise. Dispatched. */
+ORVEK_API nx_limb_t nxn_mul_1(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_limb_t v);
+ORVEK_API nx_limb_t nxn_addmul_1(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_limb_t v);
+ORVEK_API nx_limb_t nxn_submul_1(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_limb_t v);
+/* {rp, n + 1} + h B^(n+1) = {rp, n} + {up, n} {vp, 2}; rp[n] is written, not
+ * read; returns h. rp overlaps neither up nor vp. Dispatched. */
+ORVEK_API nx_limb_t nxn_addmul_2(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_srcptr vp);
+/* {rp, n + 1} + h B^(n+1) = {up, n} {vp, 2}; returns h. rp overlaps neither
+ * up nor vp. */
+ORVEK_API nx_limb_t nxn_mul_2(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_srcptr vp);
+/* {rp, n} + h B^n = {ap, n} u + {bp, n} v with u, v < 2^63; returns h. rp may
+ * equal ap or bp. */
+ORVEK_API nx_limb_t nxn_addaddmul_1msb0(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t n,
+                                        nx_limb_t u, nx_limb_t v);
+
+/* ========================================================================
+ * Division by one or two limbs
+ * ====================================================================== */
+#define onx_binvert_limb_table __orvek_onx_binvert_limb_table
+#define nxn_invert_limb __orvek_onxn_invert_limb
+#define nxn_divmod_1 __orvek_onxn_divmod_1
+#define nxn_div_qr_1 __orvek_onxn_div_qr_1
+#define nxn_div_qr_1n_pi1 __orvek_onxn_div_qr_1n_pi1
+#define nxn_divrem_2 __orvek_onxn_divrem_2
+#define nxn_div_qr_2 __orvek_onxn_div_qr_2
+#define nxn_div_qr_2n_pi1 __orvek_onxn_div_qr_2n_pi1
+#define nxn_div_qr_2u_pi1 __orvek_onxn_div_qr_2u_pi1
+#define nxn_mod_1s_3p __orvek_onxn_mod_1s_3p
+#define nxn_mod_1s_3p_cps __orvek_onxn_mod_1s_3p_cps
+#define nxn_divexact_by3c __orvek_onxn_divexact_by3c
+#define nxn_divexact_by3 __orvek_onxn_divexact_by3
+#define nxn_mod_1_fat __orvek_onxn_mod_1_fat
+
+/* The 3/2 inverse of a normalised two-limb divisor d1 B + d0 (top bit of d1
+ * set): inv = floor((B^3 - 1) / (d1 B + d0)) - B. */
+typedef struct {
+  nx_limb_t inv;
+} nx_pi1_inverse_t;
+
+/* Entry i: the inverse of 2i + 1 modulo 256. */
+ORVEK_API extern const unsigned char onx_binvert_limb_table[128];
+
+/* floor((B^2 - 1) / d) - B for d with its top bit set. */
+ORVEK_API nx_limb_t nxn_invert_limb(nx_limb_t d);
+/* One-limb quotients, d != 0, written from the top; qp must not overlap up
+ * except where stated. */
+ORVEK_API nx_limb_t nxn_divmod_1(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t d);
+/* n >= 1: {qp, n - 1} and *qh are the quotient of {up, n} by d; returns the
+ * remainder. */
+ORVEK_API nx_limb_t nxn_div_qr_1(nx_ptr qp, nx_limb_t *qh, nx_srcptr up, nx_size_t n, nx_limb_t d);
+/* d normalised, u1 < d, dinv = nxn_invert_limb(d): {qp, n} =
+ * floor(({up, n} + u1 B^n) / d); returns the remainder. qp may equal up. */
+ORVEK_API nx_limb_t nxn_div_qr_1n_pi1(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t u1,
+                                      nx_limb_t d, nx_limb_t dinv);
+/* Two-limb divisors (dp[1] != 0). divrem_2: {dp, 2} normalised, nn >= 2;
+ * {qp, nn - 2 + qxn} gets the low quotient limbs of {np, nn} B^qxn / {dp, 2},
+ * the top quotient limb (0 or 1) is returned and the remainder left in
+ * np[0], np[1]. */
+ORVEK_API nx_limb_t nxn_divrem_2(nx_ptr qp, nx_size_t qxn, nx_ptr np, nx_size_t nn, nx_srcptr dp);
+/* nn >= 2: quotient {qp, nn - 2} plus the returned top limb, remainder {rp, 2}. */
+ORVEK_API nx_limb_t nxn_div_qr_2(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn, nx_srcptr dp);
+ORVEK_API nx_limb_t nxn_div_qr_2n_pi1(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn,
+                                      nx_limb_t d1, nx_limb_t d0, nx_limb_t dinv);
+/* d1, d0: the divisor shifted left by shift (normalised), dinv their 3/2
+ * inverse; the dividend is shifted on the fly and the remainder back. */
+ORVEK_API nx_limb_t nxn_div_qr_2u_pi1(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn,
+                                      nx_limb_t d1, nx_limb_t d0, int shift, nx_limb_t dinv);
+/* Three limbs per step remainder: cps = bi, cnt, B^1 ... B^4 mod b; n >= 1. */
+ORVEK_API nx_limb_t nxn_mod_1s_3p(nx_srcptr up, nx_size_t n, nx_limb_t bshifted,
+                                  const nx_limb_t cps[6]);
+ORVEK_API void nxn_mod_1s_3p_cps(nx_limb_t cps[6], nx_limb_t b);
+/* c in 0..2: {qp, n} 3 == {up, n} - c (mod B^n); returns (c - {up, n}) mod 3. */
+ORVEK_API nx_limb_t nxn_divexact_by3c(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t c);
+ORVEK_API nx_limb_t nxn_divexact_by3(nx_ptr qp, nx_srcptr up, nx_size_t n);
+/* {up, n} mod d, d != 0; n = 0 gives 0. Held by the mod_1 and preinv_mod_1
+ * slots in every processor class. */
+ORVEK_API nx_limb_t nxn_mod_1_fat(nx_srcptr up, nx_size_t n, nx_limb_t d);
+
+/* ========================================================================
+ * Multiplication: entry points, base cases, Toom-Cook products
+ * ====================================================================== */
+#define nxn_mul __orvek_onxn_mul
+#define nxn_mul_n __orvek_onxn_mul_n
+#define nxn_sqr __orvek_onxn_sqr
+#define nxn_mullo_n __orvek_onxn_mullo_n
+#define nxn_dc_mullo_n __orvek_onxn_dc_mullo_n
+#define nxn_sqrlo __orvek_onxn_sqrlo
+#define nxn_sqrlo_basecase __orvek_onxn_sqrlo_basecase
+#define nxn_sqr_diag_addlsh1 __orvek_onxn_sqr_diag_addlsh1
+#define nxn_mulmid_basecase __orvek_onxn_mulmid_basecase
+#define nxn_mulmid __orvek_onxn_mulmid
+#define nxn_mulmid_n __orvek_onxn_mulmid_n
+
+/* {rp, un + vn} = {up, un} * {vp, vn}, un >= vn >= 1; returns rp[un + vn - 1]. */
+ORVEK_API nx_limb_t nxn_mul(nx_ptr rp, nx_srcptr up, nx_size_t un, nx_srcptr vp, nx_size_t vn);
+/* {rp, 2n} = {up, n} * {vp, n}, n >= 1. */
+ORVEK_API void nxn_mul_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+/* {rp, 2n} = {up, n}^2, n >= 1. */
+ORVEK_API void nxn_sqr(nx_ptr rp, nx_srcptr up, nx_size_t n);
+/* {rp, n} = {up, n} * {vp, n} mod B^n, n >= 1. */
+ORVEK_API void nxn_mullo_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
+/* The same by splitting, tp of 2n limbs (rp may equal tp). */
+ORVEK_API void nxn_dc_mullo_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, nx_ptr tp);
+/* {rp, n} = {up, n}^2 mod B^n, n >= 1; the basecase form for n < 2 * toom22_mul_cutoff. */
+ORVEK_API void nxn_sqrlo(nx_ptr rp, nx_srcptr up, nx_size_t n);
+ORVEK_API void nxn_sqrlo_basecase(nx_ptr rp, nx_srcptr up, nx_size_t n);
+/* {rp, 2n} = sum of up[i]^2 B^(2i) + 2 {tp, 2n - 2} B, n >= 1. */
+ORVEK_API void nxn_sqr_diag_addlsh1(nx_ptr rp, nx_srcptr tp, nx_srcptr up, nx_size_t n);
+/* Middle products, an >= bn >= 1, an - bn + 3 limbs at rp. */
+ORVEK_API void nxn_mulmid_basecase(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn);
+ORVEK_API void nxn_mulmid(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn);
+/* {ap, 2n - 1} by {bp, n}: n + 2 limbs at rp. */
+ORVEK_API void nxn_mulmid_n(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t n);
+#define nxn_toom22_mul __orvek_onxn_toom22_mul
+#define nxn_toom33_mul __orvek_onxn_toom33_mul
+#define nxn_toom44_mul __orvek_onxn_toom44_mul
+#define nxn_toom6h_mul __orvek_onxn_toom6h_mul
+#define nxn_toom8h_mul __orvek_onxn_toom8h_mul
+#define nxn_toom2_sqr __orvek_onxn_toom2_sqr
+#define nxn_toom3_sqr __orvek_onxn_toom3_sqr
+#define nxn_toom4_sqr __orvek_onxn_toom4_sqr
+#define nxn_toom6_sqr __orvek_onxn_toom6_sqr
+#define nxn_toom8_sqr __orvek_onxn_toom8_sqr
+#define nxn_toom_eval_pm1 __orvek_onxn_toom_eval_pm1
+#define nxn_toom_eval_dgr3_pm1 __orvek_onxn_toom_eval_dgr3_pm1
+#define nxn_toom_eval_pm2 __orvek_onxn_toom_eval_pm2
+#define nxn_toom_eval_dgr3_pm2 __orvek_onxn_toom_eval_dgr3_pm2
+#define nxn_toom_eval_pm2exp __orvek_onxn_toom_eval_pm2exp
+#define nxn_toom_eval_pm2rexp __orvek_onxn_toom_eval_pm2rexp
+#define nxn_toom_couple_handling __orvek_onxn_toom_couple_handling
+#define nxn_toom_interpolate_5pts __orvek_onxn_toom_interpolate_5pts
+#define nxn_toom_interpolate_6pts __orvek_onxn_toom_interpolate_6pts
+#define nxn_toom_interpolate_7pts __orvek_onxn_toom_interpolate_7pts
+#define nxn_toom_interpolate_8pts __orvek_onxn_toom_interpolate_8pts
+#define nxn_toom_interpolate_12pts __orvek_onxn_toom_interpolate_12pts
+#define nxn_toom_interpolate_16pts __orvek_onxn_toom_interpolate_16pts
+/* Balanced Toom-Cook products: {pp, an + bn} = {ap, an} * {bp, bn}, an >= bn,
+ * pp overlapping neither operand; scratch as the product entry points size it. */
+ORVEK_API void nxn_toom22_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom33_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom44_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom6h_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom8h_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+/* Toom-Cook squares: {pp, 2 an} = {ap, an}^2. */
+ORVEK_API void nxn_toom2_sqr(nx_ptr, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom3_sqr(nx_ptr, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom4_sqr(nx_ptr, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom6_sqr(nx_ptr, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom8_sqr(nx_ptr, nx_srcptr, nx_size_t, nx_ptr);
+/* Evaluation at point pairs; each returns the sign of the value at the
+ * negative point, 0 or ~0 (all ones), and stores its absolute value. */
+ORVEK_API int nxn_toom_eval_pm1(nx_ptr xp1, nx_ptr xm1, unsigned int k, nx_srcptr xp, nx_size_t n,
+                                nx_size_t hn, nx_ptr tp);
+ORVEK_API int nxn_toom_eval_dgr3_pm1(nx_ptr xp1, nx_ptr xm1, nx_srcptr xp, nx_size_t n,
+                                     nx_size_t x3n, nx_ptr tp);
+ORVEK_API int nxn_toom_eval_pm2(nx_ptr xp2, nx_ptr xm2, unsigned int k, nx_srcptr xp, nx_size_t n,
+                                nx_size_t hn, nx_ptr tp);
+ORVEK_API int nxn_toom_eval_dgr3_pm2(nx_ptr xp2, nx_ptr xm2, nx_srcptr xp, nx_size_t n,
+                                     nx_size_t x3n, nx_ptr tp);
+ORVEK_API int nxn_toom_eval_pm2exp(nx_ptr xp2, nx_ptr xm2, unsigned int k, nx_srcptr xp,
+                                   nx_size_t n, nx_size_t hn, unsigned int shift, nx_ptr tp);
+ORVEK_API int nxn_toom_eval_pm2rexp(nx_ptr rp, nx_ptr rm, unsigned int q, nx_srcptr ap,
+                                    nx_size_t n, nx_size_t t, unsigned int s, nx_ptr ws);
+/* Combination of the products at a point pair +-v into O/2^ps + B^off * (E >> ns). */
+ORVEK_API void nxn_toom_couple_handling(nx_ptr pp, nx_size_t m, nx_ptr np, int nsign,
+                                        nx_size_t off, int ps, int ns);
+/* Interpolation in place in the result area. */
+ORVEK_API void nxn_toom_interpolate_5pts(nx_ptr pp, nx_ptr v2, nx_ptr vm1, nx_size_t k,
+                                         nx_size_t twor, int sa, nx_limb_t vinf0);
+ORVEK_API void nxn_toom_interpolate_6pts(nx_ptr pp, nx_size_t n, int flags, nx_ptr w4,
+                                         nx_ptr w2, nx_ptr w1, nx_size_t w0n);
+ORVEK_API void nxn_toom_interpolate_7pts(nx_ptr pp, nx_size_t n, int flags, nx_ptr w1,
+                                         nx_ptr w3, nx_ptr w4, nx_ptr w5, nx_size_t w6n,
+                                         nx_ptr tp);
+ORVEK_API void nxn_toom_interpolate_8pts(nx_ptr pp, nx_size_t n, nx_ptr r3, nx_ptr r7,
+                                         nx_size_t spt, nx_ptr ws);
+ORVEK_API void nxn_toom_interpolate_12pts(nx_ptr pp, nx_ptr r1, nx_ptr r3, nx_ptr r5,
+                                          nx_size_t n, nx_size_t spt, int half, nx_ptr wsi);
+ORVEK_API void nxn_toom_interpolate_16pts(nx_ptr pp, nx_ptr r1, nx_ptr r3, nx_ptr r5,
+                                          nx_ptr r7, nx_size_t n, nx_size_t spt, int half,
+                                          nx_ptr wsi);
+#define nxn_toom32_mul __orvek_onxn_toom32_mul
+#define nxn_toom42_mul __orvek_onxn_toom42_mul
+#define nxn_toom52_mul __orvek_onxn_toom52_mul
+#define nxn_toom62_mul __orvek_onxn_toom62_mul
+#define nxn_toom43_mul __orvek_onxn_toom43_mul
+#define nxn_toom53_mul __orvek_onxn_toom53_mul
+#define nxn_toom54_mul __orvek_onxn_toom54_mul
+#define nxn_toom63_mul __orvek_onxn_toom63_mul
+#define nxn_toom42_mulmid __orvek_onxn_toom42_mulmid
+/* Unbalanced Toom-Cook products: {pp, an + bn} = {ap, an} * {bp, bn}, an >= bn,
+ * A cut into more pieces than B' (Toom-pq: p pieces of A, q of B'), both top
+ * pieces at least one limb; pp overlapping neither operand; scratch as the
+ * product entry points size it. */
+ORVEK_API void nxn_toom32_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom42_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom52_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom62_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom43_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom53_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom54_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+ORVEK_API void nxn_toom63_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
+/* Middle product of {ap, 2n - 1} and {bp, n} into {rp, n + 2}, n >= 1, by the
+ * transposed Toom-2 step; scratch of 3n + 64 limbs. */
+ORVEK_API void nxn_toom42_mulmid(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t n,
+                                 nx_ptr scratch);
+
+#define nxn_fft_best_k __orvek_onxn_fft_best_k
+#define nxn_fft_next_size __orvek_onxn_fft_next_size
+#define nxn_mul_fft __orvek_onxn_mul_fft
+#define nxn_mulmod_bnm1 __orvek_onxn_mulmod_bnm1
+#define nxn_sqrmod_bnm1 __orvek_onxn_sqrmod_bnm1
+#define nxn_mulmod_bnm1_next_size __orvek_onxn_mulmod_bnm1_next_size
+#define nxn_sqrmod_bnm1_next_size __orvek_onxn_sqrmod_bnm1_next_size
+#define nxn_bc_mulmod_bnm1 __orvek_onxn_bc_mulmod_bnm1
+#define nxn_nussbaumer_mul __orvek_onxn_nussbaumer_mul
+/* Transform length 2^k for the product (sqr = 0) or square of n-limb operands. */
+ORVEK_API int nxn_fft_best_k(nx_size_t n, int sqr);
+/* The smallest multiple of 2^k not below pl. */
+ORVEK_API nx_size_t nxn_fft_next_size(nx_size_t pl, int k);
+/* {op, pl} = {ap, an} * {bp, bn} mod (B^pl + 1), pl a multiple of 2^k; returns the
+ * top limb (0 or 1) of the residue, which is 1 only for B^pl. A square when
+ * ap == bp and an == bn. op overlaps neither operand. */
+ORVEK_API nx_limb_t nxn_mul_fft(nx_ptr op, nx_size_t pl, nx_srcptr ap, nx_size_t an,
+                                nx_srcptr bp, nx_size_t bn, int k);
+/* {rp, rn} = {ap, an} * {bp, bn} mod (B^rn - 1), 0 < bn <= an <= rn; when
+ * an + bn < rn only the an + bn limbs of the (then unwrapped) product are
+ * written. A zero residue may come out as B^rn - 1 when an + bn > rn. tp holds
+ * rn + 4 limbs, plus rn/2 when an > rn/2, or rn when also bn > rn/2. rp overlaps
+ * neither the operands nor tp. */
+ORVEK_API void nxn_mulmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an,
+                               nx_srcptr bp, nx_size_t bn, nx_ptr tp);
+/* The square {ap, an}^2 mod (B^rn - 1), 0 < an <= rn, with the same conventions;
+ * tp holds rn + 3 limbs, plus an when an > rn/2. */
+ORVEK_API void nxn_sqrmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an, nx_ptr tp);
+/* A size m >= n at which the wrap-around product (square) is efficient. */
+ORVEK_API nx_size_t nxn_mulmod_bnm1_next_size(nx_size_t n);
+ORVEK_API nx_size_t nxn_sqrmod_bnm1_next_size(nx_size_t n);
+/* {rp, rn} = {ap, rn} * {bp, rn} mod (B^rn - 1) by one full product into tp
+ * (2 rn limbs); rp may equal tp but overlaps neither operand. */
+ORVEK_API void nxn_bc_mulmod_bnm1(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t rn, nx_ptr tp);
+/* {pp, an + bn} = {ap, an} * {bp, bn}, an >= bn >= 1, through a wrap-around
+ * product large enough not to wrap (a square when ap == bp and an == bn); pp
+ * overlaps neither operand. */
+ORVEK_API void nxn_nussbaumer_mul(nx_ptr pp, nx_srcptr ap, nx_size_t an, nx_srcptr bp,
+                                  nx_size_t bn);
+
+/* ========================================================================
+ * Division: schoolbook, divide-and-conquer, Hensel
+ * ====================================================================== */
+/* Quotient Q = floor(N / D) and remainder R = N - Q D of N = {np, nn} by
+ * D = {dp, dn}, nn >= dn >= 1, dp[dn - 1] != 0. The sbpi1 (schoolbook) and
+ * dcpi1 (divide-and-conquer) forms need a normalised D (top bit set) and the
+ * 3/2 inverse of its top two limbs (dn >= 3); they store nn - dn quotient
+ * limbs, return the top one (0 or 1) and overwrite N unless stated. */
+#define nxn_tdiv_qr __orvek_onxn_tdiv_qr
+#define nxn_div_q __orvek_onxn_div_q
+#define nxn_divrem __orvek_onxn_divrem
+#define nxn_divisible_p __orvek_onxn_divisible_p
+#define nxn_sbpi1_div_qr __orvek_onxn_sbpi1_div_qr
+#define nxn_sbpi1_div_q __orvek_onxn_sbpi1_div_q
+#define nxn_sbpi1_divappr_q __orvek_onxn_sbpi1_divappr_q
+#define nxn_dcpi1_div_qr_n __orvek_onxn_dcpi1_div_qr_n
+#define nxn_dcpi1_div_qr __orvek_onxn_dcpi1_div_qr
+#define nxn_dcpi1_div_q __orvek_onxn_dcpi1_div_q
+#define nxn_dcpi1_divappr_q __orvek_onxn_dcpi1_divappr_q
+#define nxn_dcpi1_divappr_q_n __orvek_onxn_dcpi1_divappr_q_n
+
+/* {qp, nn - dn + 1} = Q, {rp, dn} = R; qxn must be 0; D need not be
+ * normalised. rp may equal np; qp overlaps nothing. */
+ORVEK_API void nxn_tdiv_qr(nx_ptr qp, nx_ptr rp, nx_size_t qxn, nx_srcptr np, nx_size_t nn,
+                           nx_srcptr dp, nx_size_t dn);
+/* {qp, nn - dn + 1} = Q; scratch holds nn + 1 limbs and may equal np (N is
+ * then destroyed). */
+ORVEK_API void nxn_div_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
+                         nx_ptr scratch);
+/* Q = floor(N B^qxn / D): the low nn + qxn - dn limbs at qp, the top one
+ * returned; R in np[0 .. dn - 1]. A two-limb D must be normalised. */
+ORVEK_API nx_limb_t nxn_divrem(nx_ptr qp, nx_size_t qxn, nx_ptr np, nx_size_t nn, nx_srcptr dp,
+                               nx_size_t dn);
+/* 1 when D divides A = {ap, an} (an >= 0, normalised), else 0. */
+ORVEK_API int nxn_divisible_p(nx_srcptr ap, nx_size_t an, nx_srcptr dp, nx_size_t dn);
+/* Schoolbook: R in np[0 .. dn - 1]. */
+ORVEK_API nx_limb_t nxn_sbpi1_div_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
+                                     nx_size_t dn, nx_limb_t dinv);
+/* Schoolbook quotient only; N is destroyed. */
+ORVEK_API nx_limb_t nxn_sbpi1_div_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
+                                    nx_size_t dn, nx_limb_t dinv);
+/* Approximate quotient: never below Q, above it by a few units at most. */
+ORVEK_API nx_limb_t nxn_sbpi1_divappr_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
+                                        nx_size_t dn, nx_limb_t dinv);
+/* {np, 2n} by {dp, n}: n quotient limbs, R in np[0 .. n - 1]; tp holds n
+ * limbs. n >= 6. */
+ORVEK_API nx_limb_t nxn_dcpi1_div_qr_n(nx_ptr qp, nx_ptr np, nx_srcptr dp, nx_size_t n,
+                                       const nx_pi1_inverse_t *dinv, nx_ptr tp);
+/* Divide-and-conquer quotient and remainder (R in np[0 .. dn - 1]); dn >= 6. */
+ORVEK_API nx_limb_t nxn_dcpi1_div_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
+                                     nx_size_t dn, const nx_pi1_inverse_t *dinv);
+/* Divide-and-conquer quotient only; N is not modified; dn >= 6. */
+ORVEK_API nx_limb_t nxn_dcpi1_div_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
+                                    nx_size_t dn, const nx_pi1_inverse_t *dinv);
+/* Divide-and-conquer approximate quotient (at most one unit above Q); dn >= 6. */
+ORVEK_API nx_limb_t nxn_dcpi1_divappr_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
+                                        nx_size_t dn, const nx_pi1_inverse_t *dinv);
+/* Approximate n-limb quotient of {np, 2n} by {dp, n}; np[0] is never read;
+ * tp holds n limbs; n >= 6. */
+ORVEK_API nx_limb_t nxn_dcpi1_divappr_q_n(nx_ptr qp, nx_ptr np, nx_srcptr dp, nx_size_t n,
+                                          const nx_pi1_inverse_t *dinv, nx_ptr tp);
+/* Newton reciprocal and block division. D = {dp, dn} is normalised. The
+ * reciprocal of an n-limb D is X = floor((B^2n - 1) / D) - B^n (n limbs, the
+ * leading one implicit). The block divisions store qn = nn - dn quotient
+ * limbs, return the top one (0 or 1), leave N unchanged and take scratch of
+ * the size their _itch function gives (k = 0 in every caller). */
+#define nxn_invertappr __orvek_onxn_invertappr
+#define nxn_ni_invertappr __orvek_onxn_ni_invertappr
+#define nxn_invert __orvek_onxn_invert
+#define nxn_mu_div_qr __orvek_onxn_mu_div_qr
+#define nxn_mu_div_qr_itch __orvek_onxn_mu_div_qr_itch
+#define nxn_preinv_mu_div_qr __orvek_onxn_preinv_mu_div_qr
+#define nxn_preinv_mu_div_qr_itch __orvek_onxn_preinv_mu_div_qr_itch
+#define nxn_mu_divappr_q __orvek_onxn_mu_divappr_q
+#define nxn_mu_divappr_q_itch __orvek_onxn_mu_divappr_q_itch
+#define nxn_mu_div_q __orvek_onxn_mu_div_q
+#define nxn_mu_div_q_itch __orvek_onxn_mu_div_q_itch
+
+/* {ip, n} = I with I <= X <= I + 1; returns 0 only when I = X for certain.
+ * n >= 1; scratch holds 2n limbs. ni_ is the Newton form (n >= 200). */
+ORVEK_API int nxn_invertappr(nx_ptr ip, nx_srcptr dp, nx_size_t n, nx_ptr scratch);
+ORVEK_API int nxn_ni_invertappr(nx_ptr ip, nx_srcptr dp, nx_size_t n, nx_ptr scratch);
+/* {ip, n} = X exactly; n >= 1; scratch holds 2n limbs. */
+ORVEK_API void nxn_invert(nx_ptr ip, nx_srcptr dp, nx_size_t n, nx_ptr scratch);
+/* Q in {qp, nn - dn} and the returned limb, R in {rp, dn}; nn > dn >= 2. */
+ORVEK_API nx_limb_t nxn_mu_div_qr(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
+                                  nx_size_t dn, nx_ptr scratch);
+ORVEK_API nx_size_t nxn_mu_div_qr_itch(nx_size_t nn, nx_size_t dn, int k);
+/* As nxn_mu_div_qr with the in-limb block reciprocal {ip, in} given. */
+ORVEK_API nx_limb_t nxn_preinv_mu_div_qr(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn,
+                                         nx_srcptr dp, nx_size_t dn, nx_srcptr ip, nx_size_t in,
+                                         nx_ptr scratch);
+ORVEK_API nx_size_t nxn_preinv_mu_div_qr_itch(nx_size_t nn, nx_size_t dn, nx_size_t in);
+/* Approximate quotient: never below Q, above it by a few units at most;
+ * nn >= dn >= 2. */
+ORVEK_API nx_limb_t nxn_mu_divappr_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
+                                     nx_size_t dn, nx_ptr scratch);
+ORVEK_API nx_size_t nxn_mu_divappr_q_itch(nx_size_t nn, nx_size_t dn, int k);
+/* Exact quotient; nn > dn >= 2. */
+ORVEK_API nx_limb_t nxn_mu_div_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
+                                 nx_size_t dn, nx_ptr scratch);
+ORVEK_API nx_size_t nxn_mu_div_q_itch(nx_size_t nn, nx_size_t dn, int k);
+/* Hensel (2-adic) division. The forms taking dinv = -1/dp[0] mod B produce
+ * the negated quotient Q = -N/D mod B^k, so that N + Q*D = 0 (mod B^k); the
+ * remainder forms leave R with N + Q*D = B^qn * (R + cy*B^dn), qn = nn - dn,
+ * and return cy. D is odd throughout. */
+#define nxn_bdiv_q_1 __orvek_onxn_bdiv_q_1
+#define nxn_pi1_bdiv_q_1 __orvek_onxn_pi1_bdiv_q_1
+#define nxn_sbpi1_bdiv_qr __orvek_onxn_sbpi1_bdiv_qr
+#define nxn_sbpi1_bdiv_q __orvek_onxn_sbpi1_bdiv_q
+#define nxn_sbpi1_bdiv_r __orvek_onxn_sbpi1_bdiv_r
+#define nxn_dcpi1_bdiv_qr_n __orvek_onxn_dcpi1_bdiv_qr_n
+#define nxn_dcpi1_bdiv_qr_n_itch __orvek_onxn_dcpi1_bdiv_qr_n_itch
+#define nxn_dcpi1_bdiv_qr __orvek_onxn_dcpi1_bdiv_qr
+#define nxn_dcpi1_bdiv_q __orvek_onxn_dcpi1_bdiv_q
+#define nxn_mu_bdiv_qr __orvek_onxn_mu_bdiv_qr
+#define nxn_mu_bdiv_qr_itch __orvek_onxn_mu_bdiv_qr_itch
+#define nxn_mu_bdiv_q __orvek_onxn_mu_bdiv_q
+#define nxn_mu_bdiv_q_itch __orvek_onxn_mu_bdiv_q_itch
+#define nxn_bdiv_qr __orvek_onxn_bdiv_qr
+#define nxn_bdiv_qr_itch __orvek_onxn_bdiv_qr_itch
+#define nxn_bdiv_q __orvek_onxn_bdiv_q
+#define nxn_bdiv_q_itch __orvek_onxn_bdiv_q_itch
+#define nxn_divexact __orvek_onxn_divexact
+#define nxn_binvert __orvek_onxn_binvert
+#define nxn_binvert_itch __orvek_onxn_binvert_itch
+#define nxn_broot_invm1 __orvek_onxn_broot_invm1
+#define nxn_broot __orvek_onxn_broot
+#define nxn_brootinv __orvek_onxn_brootinv
+#define nxn_bsqrtinv __orvek_onxn_bsqrtinv
+#define nxn_bsqrt __orvek_onxn_bsqrt
+
+/* {qp, n} = (U >> s) / d' mod B^n where d = 2^s * d' != 0; qp may equal up. */
+ORVEK_API void nxn_bdiv_q_1(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t d);
+/* The same for odd d with dinv = 1/d mod B and the shift s (0..63) given. */
+ORVEK_API void nxn_pi1_bdiv_q_1(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t d,
+                                nx_limb_t dinv, int s);
+/* nn - dn quotient limbs at qp, R at np + nn - dn; N is overwritten. */
+ORVEK_API nx_limb_t nxn_sbpi1_bdiv_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
+                                      nx_size_t dn, nx_limb_t dinv);
+/* nn quotient limbs, 1 <= dn <= nn; N is destroyed. */
+ORVEK_API void nxn_sbpi1_bdiv_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
+                                nx_limb_t dinv);
+/* nxn_sbpi1_bdiv_qr without storing the quotient. */
+ORVEK_API nx_limb_t nxn_sbpi1_bdiv_r(nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
+                                     nx_limb_t dinv);
+/* 2n-limb N by n-limb D: n quotient limbs, R at np + n; tp holds n limbs. */
+ORVEK_API nx_limb_t nxn_dcpi1_bdiv_qr_n(nx_ptr qp, nx_ptr np, nx_srcptr dp, nx_size_t n,
+                                        nx_limb_t dinv, nx_ptr tp);
+ORVEK_API nx_size_t nxn_dcpi1_bdiv_qr_n_itch(nx_size_t n);
+/* Divide-and-conquer form of nxn_sbpi1_bdiv_qr. */
+ORVEK_API nx_limb_t nxn_dcpi1_bdiv_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
+                                      nx_size_t dn, nx_limb_t dinv);
+/* Divide-and-conquer form of nxn_sbpi1_bdiv_q (nn quotient limbs; only D's
+ * low min(nn, dn) limbs are read). */
+ORVEK_API void nxn_dcpi1_bdiv_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
+                                nx_limb_t dinv);
+/* Block-wise Newton forms; N is not modified; R to rp (dn limbs). */
+ORVEK_API nx_limb_t nxn_mu_bdiv_qr(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn,
+                                   nx_srcptr dp, nx_size_t dn, nx_ptr scratch);
+ORVEK_API nx_size_t nxn_mu_bdiv_qr_itch(nx_size_t nn, nx_size_t dn);
+ORVEK_API void nxn_mu_bdiv_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
+                             nx_ptr scratch);
+ORVEK_API nx_size_t nxn_mu_bdiv_q_itch(nx_size_t nn, nx_size_t dn);
+/* Size-chosen Hensel division; N is not modified. */
+ORVEK_API nx_limb_t nxn_bdiv_qr(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
+                                nx_size_t dn, nx_ptr tp);
+ORVEK_API nx_size_t nxn_bdiv_qr_itch(nx_size_t nn, nx_size_t dn);
+ORVEK_API void nxn_bdiv_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
+                          nx_ptr tp);
+ORVEK_API nx_size_t nxn_bdiv_q_itch(nx_size_t nn, nx_size_t dn);
+/* {qp, nn - dn + 1} = N / D for D dividing N exactly; dp[dn - 1] != 0. */
+ORVEK_API void nxn_divexact(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn);
+/* {rp, n} = U^-1 mod B^n for odd U; scratch holds nxn_binvert_itch(n) limbs. */
+ORVEK_API void nxn_binvert(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_ptr scratch);
+ORVEK_API nx_size_t nxn_binvert_itch(nx_size_t n);
+/* 2-adic roots, A and Y odd, k odd: R = A^(1/k - 1), A^(1/k), Y^(-1/k) mod B^n.
+ * nxn_brootinv's tp holds 3n + 2 limbs. */
+ORVEK_API void nxn_broot_invm1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t k);
+ORVEK_API void nxn_broot(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t k);
+ORVEK_API void nxn_brootinv(nx_ptr rp, nx_srcptr yp, nx_size_t n, nx_limb_t k, nx_ptr tp);
+/* R = Y^(-1/2) mod 2^bits (floor(bits/64) + 1 limbs); returns 0 when Y is
+ * not 1 mod 8 (mod 4 for bits = 1). tp holds 2 * (floor(bits/64) + 1) limbs. */
+ORVEK_API int nxn_bsqrtinv(nx_ptr rp, nx_srcptr yp, nx_bits_t bits, nx_ptr tp);
+/* floor(bits/64) limbs of a square root of A mod 2^bits, A = 1 mod 8;
+ * tp holds 3 * (floor(bits/64) + 1) limbs. */
+ORVEK_API void nxn_bsqrt(nx_ptr rp, nx_srcptr ap, nx_bits_t bits, nx_ptr tp);
+
+/* ========================================================================
+ * Radix conversion
+ * ====================================================================== */
+#define nxn_bases __orvek_onxn_bases
+#define onx_digit_value_tab __orvek_onx_digit_value_tab
+#define nxn_sizeinbase __orvek_onxn_sizeinbase
+#define nxn_get_str __orvek_onxn_get_str
+#define nxn_set_str __orvek_onxn_set_str
+#define nxn_compute_powtab __orvek_onxn_compute_powtab
+
+/* Per-base conversion data, one record per base 0 .. 257 (0, 1, 257 zero). */
+struct nxn_bases_t {
+  int digits_per_limb;         /* 2^k: 64/k; others: largest c with base^c < 2^64 */
+  nx_limb_t log_base_2;        /* ceil(2^64 * log_base(2)) - 1 */
+  nx_limb_t log2_base_by_8;    /* ceil(2^64 * log2(base) / 8) - 1 */
+  nx_limb_t limb_base;         /* 2^k: k; others: base^digits_per_limb */
+  nx_limb_t limb_base_inverse; /* 2^k: 0; others: inverse of the normalised limb_base */
+};
+typedef struct nxn_bases_t nxn_bases_t;
+
+/* One level of the power table of divide-and-conquer conversion: the power
+ * base^digit_count is {limbs, size} * B^zero_limbs. */
+typedef struct nx_powers_t {
+  nx_ptr limbs;
+  nx_size_t size;
+  nx_size_t zero_limbs;
+  size_t digit_count;
+  int base;
+} nx_powers_t;
+
+ORVEK_API extern const struct nxn_bases_t nxn_bases[258];
+/* Character code to digit value, 255 for no digit: entries 0..255 ignore
+ * case (bases up to 36); entry 208 + c is the case-sensitive value of c. */
+ORVEK_API extern const unsigned char onx_digit_value_tab[464];
+
+ORVEK_API size_t nxn_sizeinbase(nx_srcptr up, nx_size_t n, int base);
+ORVEK_API size_t nxn_get_str(unsigned char *str, int base, nx_ptr up, nx_size_t n);
+ORVEK_API nx_size_t nxn_set_str(nx_ptr rp, const unsigned char *str, size_t len, int base);
+ORVEK_API nx_size_t nxn_compute_powtab(nx_powers_t *powtab, nx_ptr tmp, nx_size_t un, int base);
+
+/* ========================================================================
+ * GCD and half-GCD on limb vectors
+ * ====================================================================== */
+
+/* ========================================================================
+ * Jacobi symbols
+ * ====================================================================== */
+
+/* ========================================================================
+ * Montgomery reduction, modular powers and the side-channel-silent family
+ * ====================================================================== */
+
+/* ========================================================================
+ * Square roots, k-th roots and perfect powers
+ * ====================================================================== */
+
+/* ========================================================================
+ * Internal: processor dispatch and per-class kernels
+ *
+ * Programs do not need these names: they are the dispatch table, its first-use
+ * stubs and the per-processor bodies that the table is filled from.
+ * ====================================================================== */
+/* ========================================================================
  * Processor dispatch
  *
  * The table of 37 kernel slots and five thresholds. Each public kernel
@@ -174,53 +1217,6 @@ ORVEK_API extern struct nxn_cpuvec_t nxn_cpuvec;
 ORVEK_API extern int nxn_cpuvec_initialized;
 ORVEK_API void nxn_cpuvec_init(void);
 ORVEK_API unsigned int nxn_cpuid(char buffer[12], unsigned int leaf);
-
-/* @@DISPATCH-SECTION@@ (per-class kernels and stubs: see the dispatch code) */
-/* Dispatched kernels whose contracts sit with their operations (one-limb
- * division, schoolbook products, Montgomery reduction, the GCD of two odd
- * limbs); the linear and multiply kernels are declared in their sections.
- * Each public name jumps through its slot of nxn_cpuvec. */
-#define nxn_bdiv_dbm1c __orvek_onxn_bdiv_dbm1c
-#define nxn_divexact_1 __orvek_onxn_divexact_1
-#define nxn_divrem_1 __orvek_onxn_divrem_1
-#define nxn_gcd_11 __orvek_onxn_gcd_11
-#define nxn_mod_1 __orvek_onxn_mod_1
-#define nxn_mod_1_1p __orvek_onxn_mod_1_1p
-#define nxn_mod_1_1p_cps __orvek_onxn_mod_1_1p_cps
-#define nxn_mod_1s_2p __orvek_onxn_mod_1s_2p
-#define nxn_mod_1s_2p_cps __orvek_onxn_mod_1s_2p_cps
-#define nxn_mod_1s_4p __orvek_onxn_mod_1s_4p
-#define nxn_mod_1s_4p_cps __orvek_onxn_mod_1s_4p_cps
-#define nxn_mod_34lsub1 __orvek_onxn_mod_34lsub1
-#define nxn_modexact_1c_odd __orvek_onxn_modexact_1c_odd
-#define nxn_mul_basecase __orvek_onxn_mul_basecase
-#define nxn_mullo_basecase __orvek_onxn_mullo_basecase
-#define nxn_preinv_divrem_1 __orvek_onxn_preinv_divrem_1
-#define nxn_preinv_mod_1 __orvek_onxn_preinv_mod_1
-#define nxn_redc_1 __orvek_onxn_redc_1
-#define nxn_redc_2 __orvek_onxn_redc_2
-#define nxn_sqr_basecase __orvek_onxn_sqr_basecase
-ORVEK_API nx_limb_t nxn_bdiv_dbm1c(nx_ptr, nx_srcptr, nx_size_t, nx_limb_t, nx_limb_t);
-ORVEK_API void nxn_divexact_1(nx_ptr, nx_srcptr, nx_size_t, nx_limb_t);
-ORVEK_API nx_limb_t nxn_divrem_1(nx_ptr, nx_size_t, nx_srcptr, nx_size_t, nx_limb_t);
-ORVEK_API nx_limb_t nxn_gcd_11(nx_limb_t, nx_limb_t);
-ORVEK_API nx_limb_t nxn_mod_1(nx_srcptr, nx_size_t, nx_limb_t);
-ORVEK_API nx_limb_t nxn_mod_1_1p(nx_srcptr, nx_size_t, nx_limb_t, const nx_limb_t[4]);
-ORVEK_API void nxn_mod_1_1p_cps(nx_limb_t[4], nx_limb_t);
-ORVEK_API nx_limb_t nxn_mod_1s_2p(nx_srcptr, nx_size_t, nx_limb_t, const nx_limb_t[5]);
-ORVEK_API void nxn_mod_1s_2p_cps(nx_limb_t[5], nx_limb_t);
-ORVEK_API nx_limb_t nxn_mod_1s_4p(nx_srcptr, nx_size_t, nx_limb_t, const nx_limb_t[7]);
-ORVEK_API void nxn_mod_1s_4p_cps(nx_limb_t[7], nx_limb_t);
-ORVEK_API nx_limb_t nxn_mod_34lsub1(nx_srcptr, nx_size_t);
-ORVEK_API nx_limb_t nxn_modexact_1c_odd(nx_srcptr, nx_size_t, nx_limb_t, nx_limb_t);
-ORVEK_API void nxn_mul_basecase(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t);
-ORVEK_API void nxn_mullo_basecase(nx_ptr, nx_srcptr, nx_srcptr, nx_size_t);
-ORVEK_API nx_limb_t nxn_preinv_divrem_1(nx_ptr, nx_size_t, nx_srcptr, nx_size_t, nx_limb_t,
-                                        nx_limb_t, int);
-ORVEK_API nx_limb_t nxn_preinv_mod_1(nx_srcptr, nx_size_t, nx_limb_t, nx_limb_t);
-ORVEK_API nx_limb_t nxn_redc_1(nx_ptr, nx_ptr, nx_srcptr, nx_size_t, nx_limb_t);
-ORVEK_API nx_limb_t nxn_redc_2(nx_ptr, nx_ptr, nx_srcptr, nx_size_t, nx_srcptr);
-ORVEK_API void nxn_sqr_basecase(nx_ptr, nx_srcptr, nx_size_t);
 
 /* First-use stubs: slot k holds its own until the table is filled. */
 #define nxn_add_n_init __orvek_onxn_add_n_init
@@ -824,954 +1820,6 @@ ORVEK_API nx_limb_t nxn_submul_1c_coreihwl(nx_ptr, nx_srcptr, nx_size_t, nx_limb
 ORVEK_API nx_limb_t nxn_submul_1c_atom(nx_ptr, nx_srcptr, nx_size_t, nx_limb_t, nx_limb_t);
 ORVEK_API nx_limb_t nxn_submul_1c_silvermont(nx_ptr, nx_srcptr, nx_size_t, nx_limb_t, nx_limb_t);
 ORVEK_API nx_limb_t nxn_submul_1c_goldmont(nx_ptr, nx_srcptr, nx_size_t, nx_limb_t, nx_limb_t);
-
-/* ========================================================================
- * Linear limb-vector primitives
- * ====================================================================== */
-/* @@LINEAR-SECTION@@ */
-#define nxn_add_n __orvek_onxn_add_n
-#define nxn_sub_n __orvek_onxn_sub_n
-#define nxn_add __orvek_onxn_add
-#define nxn_sub __orvek_onxn_sub
-#define nxn_add_1 __orvek_onxn_add_1
-#define nxn_sub_1 __orvek_onxn_sub_1
-#define nxn_neg __orvek_onxn_neg
-#define nxn_cnd_add_n __orvek_onxn_cnd_add_n
-#define nxn_cnd_sub_n __orvek_onxn_cnd_sub_n
-#define nxn_cnd_swap __orvek_onxn_cnd_swap
-#define nxn_add_n_sub_n __orvek_onxn_add_n_sub_n
-#define nxn_addlsh1_n __orvek_onxn_addlsh1_n
-#define nxn_addlsh2_n __orvek_onxn_addlsh2_n
-#define nxn_addlsh_n __orvek_onxn_addlsh_n
-#define nxn_sublsh1_n __orvek_onxn_sublsh1_n
-#define nxn_rsblsh1_n __orvek_onxn_rsblsh1_n
-#define nxn_rsblsh2_n __orvek_onxn_rsblsh2_n
-#define nxn_rsblsh_n __orvek_onxn_rsblsh_n
-#define nxn_rsh1add_n __orvek_onxn_rsh1add_n
-#define nxn_rsh1add_nc __orvek_onxn_rsh1add_nc
-#define nxn_rsh1sub_n __orvek_onxn_rsh1sub_n
-#define nxn_rsh1sub_nc __orvek_onxn_rsh1sub_nc
-#define nxn_add_err1_n __orvek_onxn_add_err1_n
-#define nxn_add_err2_n __orvek_onxn_add_err2_n
-#define nxn_add_err3_n __orvek_onxn_add_err3_n
-#define nxn_sub_err1_n __orvek_onxn_sub_err1_n
-#define nxn_sub_err2_n __orvek_onxn_sub_err2_n
-#define nxn_sub_err3_n __orvek_onxn_sub_err3_n
-#define nxn_lshift __orvek_onxn_lshift
-#define nxn_lshiftc __orvek_onxn_lshiftc
-#define nxn_rshift __orvek_onxn_rshift
-#define nxn_com __orvek_onxn_com
-#define nxn_copyi __orvek_onxn_copyi
-#define nxn_copyd __orvek_onxn_copyd
-#define nxn_zero __orvek_onxn_zero
-#define nxn_and_n __orvek_onxn_and_n
-#define nxn_andn_n __orvek_onxn_andn_n
-#define nxn_nand_n __orvek_onxn_nand_n
-#define nxn_ior_n __orvek_onxn_ior_n
-#define nxn_iorn_n __orvek_onxn_iorn_n
-#define nxn_nior_n __orvek_onxn_nior_n
-#define nxn_xor_n __orvek_onxn_xor_n
-#define nxn_xnor_n __orvek_onxn_xnor_n
-#define nxn_cmp __orvek_onxn_cmp
-#define nxn_zero_p __orvek_onxn_zero_p
-#define nxn_scan1 __orvek_onxn_scan1
-#define nxn_scan0 __orvek_onxn_scan0
-#define nxn_popcount __orvek_onxn_popcount
-#define nxn_hamdist __orvek_onxn_hamdist
-#define nxn_dump __orvek_onxn_dump
-
-/* Unless a line says otherwise: n >= 1, and an output may be in place with
- * any input (equal pointers) but must not overlap it otherwise. Carries and
- * borrows are returned as limbs. */
-
-/* {rp, n} + c B^n = {up, n} + {vp, n}; returns c. Dispatched. */
-ORVEK_API nx_limb_t nxn_add_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-/* {rp, n} - c B^n = {up, n} - {vp, n}; returns the borrow c. Dispatched. */
-ORVEK_API nx_limb_t nxn_sub_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-/* an >= bn >= 0: {rp, an} + c B^an = {ap, an} + {bp, bn}; returns c. */
-ORVEK_API nx_limb_t nxn_add(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn);
-/* an >= bn >= 0: {rp, an} - c B^an = {ap, an} - {bp, bn}; returns the borrow. */
-ORVEK_API nx_limb_t nxn_sub(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn);
-/* {rp, n} +- c B^n = {ap, n} +- b; returns the carry or borrow c. */
-ORVEK_API nx_limb_t nxn_add_1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t b);
-ORVEK_API nx_limb_t nxn_sub_1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t b);
-/* {rp, n} = (B^n - {up, n}) mod B^n; returns 0 when {up, n} is zero, else 1. */
-ORVEK_API nx_limb_t nxn_neg(nx_ptr rp, nx_srcptr up, nx_size_t n);
-/* {up, n} +- {vp, n} when cnd != 0, else {up, n} +- 0; returns the carry or
- * borrow. The instructions and memory accesses do not depend on cnd.
- * Dispatched. */
-ORVEK_API nx_limb_t nxn_cnd_add_n(nx_limb_t cnd, nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API nx_limb_t nxn_cnd_sub_n(nx_limb_t cnd, nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-/* n >= 0: exchanges {ap, n} and {bp, n} when cnd != 0, without branching on cnd. */
-ORVEK_API void nxn_cnd_swap(nx_limb_t cnd, nx_ptr ap, nx_ptr bp, nx_size_t n);
-/* {r1p, n} = {up, n} + {vp, n} and {r2p, n} = {up, n} - {vp, n}, both mod
- * B^n; returns 2 carry + borrow. r1p and r2p may each be in place with up or
- * vp, in any combination. */
-ORVEK_API nx_limb_t nxn_add_n_sub_n(nx_ptr r1p, nx_ptr r2p, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-
-/* Sums with a shifted operand; s in 1..63. {rp, n} + c B^n = {up, n} + 2^s
- * {vp, n}; returns c, 0 to 2^s. addlsh1_n and addlsh2_n are dispatched. */
-ORVEK_API nx_limb_t nxn_addlsh1_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API nx_limb_t nxn_addlsh2_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API nx_limb_t nxn_addlsh_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, unsigned int s);
-/* {rp, n} - c B^n = {up, n} - 2 {vp, n}; returns c, 0 to 2. Dispatched. */
-ORVEK_API nx_limb_t nxn_sublsh1_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-/* {rp, n} + c B^n = 2^s {vp, n} - {up, n}; returns c as a signed word,
- * -1 to 2^s - 1. */
-ORVEK_API long nxn_rsblsh1_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API long nxn_rsblsh2_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API long nxn_rsblsh_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, unsigned int s);
-
-/* Halving sum and difference: with S = {up, n} + {vp, n} (+ 1 when cin != 0),
- * an n 64 + 1 bit value, {rp, n} = S >> 1; returns S mod 2. The sub forms
- * use the two's complement difference, whose sign bit lands in the top bit. */
-ORVEK_API nx_limb_t nxn_rsh1add_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API nx_limb_t nxn_rsh1add_nc(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, nx_limb_t cin);
-ORVEK_API nx_limb_t nxn_rsh1sub_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API nx_limb_t nxn_rsh1sub_nc(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, nx_limb_t cin);
-
-/* {rp, n} = {up, n} +- {vp, n} +- (cy & 1) mod B^n; each {ep + 2k, 2} gets the
- * sum of c(i) y[n - 1 - i] over the carries (borrows) c(i) out of position i,
- * for y = yp, y1p, y2p, y3p in turn; returns the final carry (borrow). */
-ORVEK_API nx_limb_t nxn_add_err1_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr yp,
-                                   nx_size_t n, nx_limb_t cy);
-ORVEK_API nx_limb_t nxn_add_err2_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr y1p,
-                                   nx_srcptr y2p, nx_size_t n, nx_limb_t cy);
-ORVEK_API nx_limb_t nxn_add_err3_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr y1p,
-                                   nx_srcptr y2p, nx_srcptr y3p, nx_size_t n, nx_limb_t cy);
-ORVEK_API nx_limb_t nxn_sub_err1_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr yp,
-                                   nx_size_t n, nx_limb_t cy);
-ORVEK_API nx_limb_t nxn_sub_err2_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr y1p,
-                                   nx_srcptr y2p, nx_size_t n, nx_limb_t cy);
-ORVEK_API nx_limb_t nxn_sub_err3_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_ptr ep, nx_srcptr y1p,
-                                   nx_srcptr y2p, nx_srcptr y3p, nx_size_t n, nx_limb_t cy);
-
-/* Shifts, cnt in 1..63. lshift: {rp, n} = {up, n} 2^cnt mod B^n, returns the
- * bits shifted out (low bits); works downward, so rp may also lie above up.
- * lshiftc stores every limb complemented. rshift: {rp, n} = {up, n} >> cnt,
- * returns the bits shifted out (high bits); works upward, so rp may also lie
- * below up. All three are dispatched. */
-ORVEK_API nx_limb_t nxn_lshift(nx_ptr rp, nx_srcptr up, nx_size_t n, unsigned int cnt);
-ORVEK_API nx_limb_t nxn_lshiftc(nx_ptr rp, nx_srcptr up, nx_size_t n, unsigned int cnt);
-ORVEK_API nx_limb_t nxn_rshift(nx_ptr rp, nx_srcptr up, nx_size_t n, unsigned int cnt);
-/* rp[i] = NOT up[i]. Dispatched. */
-ORVEK_API void nxn_com(nx_ptr rp, nx_srcptr up, nx_size_t n);
-/* n >= 0. copyi copies upward (rp may lie below up), copyd downward (rp may
- * lie above up). Dispatched. */
-ORVEK_API void nxn_copyi(nx_ptr rp, nx_srcptr up, nx_size_t n);
-ORVEK_API void nxn_copyd(nx_ptr rp, nx_srcptr up, nx_size_t n);
-/* n >= 0: n zero limbs. */
-ORVEK_API void nxn_zero(nx_ptr rp, nx_size_t n);
-
-/* Limb-by-limb logic on {up, n} and {vp, n}. */
-ORVEK_API void nxn_and_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API void nxn_andn_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API void nxn_nand_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API void nxn_ior_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API void nxn_iorn_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API void nxn_nior_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API void nxn_xor_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-ORVEK_API void nxn_xnor_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-
-/* 1, 0 or -1 as {ap, n} is above, equal to or below {bp, n}; n <= 0 gives 0. */
-ORVEK_API int nxn_cmp(nx_srcptr ap, nx_srcptr bp, nx_size_t n);
-/* 1 when all n >= 1 limbs are zero, else 0. */
-ORVEK_API int nxn_zero_p(nx_srcptr p, nx_size_t n);
-/* Index of the lowest 1 (0) bit at or above `bit`; one must exist. */
-ORVEK_API nx_bits_t nxn_scan1(nx_srcptr up, nx_bits_t bit);
-ORVEK_API nx_bits_t nxn_scan0(nx_srcptr up, nx_bits_t bit);
-/* Number of 1 bits of {up, n}, and of {up, n} XOR {vp, n}. */
-ORVEK_API nx_bits_t nxn_popcount(nx_srcptr up, nx_size_t n);
-ORVEK_API nx_bits_t nxn_hamdist(nx_srcptr up, nx_srcptr vp, nx_size_t n);
-/* Prints {up, n} in hexadecimal and a newline to standard output. */
-ORVEK_API void nxn_dump(nx_srcptr up, nx_size_t n);
-
-/* ========================================================================
- * Limb-by-vector multiply kernels
- * ====================================================================== */
-/* @@MULKERNEL-SECTION@@ */
-#define nxn_mul_1 __orvek_onxn_mul_1
-#define nxn_addmul_1 __orvek_onxn_addmul_1
-#define nxn_submul_1 __orvek_onxn_submul_1
-#define nxn_addmul_2 __orvek_onxn_addmul_2
-#define nxn_mul_2 __orvek_onxn_mul_2
-#define nxn_addaddmul_1msb0 __orvek_onxn_addaddmul_1msb0
-
-/* n >= 1, working upward. mul_1: {rp, n} + h B^n = {up, n} v, rp may equal
- * up. addmul_1: {rp, n} + h B^n = {rp, n} + {up, n} v. submul_1: {rp, n} -
- * h B^n = {rp, n} - {up, n} v. Each returns h; rp must not overlap up
- * otherwise. Dispatched. */
-ORVEK_API nx_limb_t nxn_mul_1(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_limb_t v);
-ORVEK_API nx_limb_t nxn_addmul_1(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_limb_t v);
-ORVEK_API nx_limb_t nxn_submul_1(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_limb_t v);
-/* {rp, n + 1} + h B^(n+1) = {rp, n} + {up, n} {vp, 2}; rp[n] is written, not
- * read; returns h. rp overlaps neither up nor vp. Dispatched. */
-ORVEK_API nx_limb_t nxn_addmul_2(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_srcptr vp);
-/* {rp, n + 1} + h B^(n+1) = {up, n} {vp, 2}; returns h. rp overlaps neither
- * up nor vp. */
-ORVEK_API nx_limb_t nxn_mul_2(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_srcptr vp);
-/* {rp, n} + h B^n = {ap, n} u + {bp, n} v with u, v < 2^63; returns h. rp may
- * equal ap or bp. */
-ORVEK_API nx_limb_t nxn_addaddmul_1msb0(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t n,
-                                        nx_limb_t u, nx_limb_t v);
-
-/* ========================================================================
- * Division by one or two limbs
- * ====================================================================== */
-/* @@DIV1-SECTION@@ */
-#define onx_binvert_limb_table __orvek_onx_binvert_limb_table
-#define nxn_invert_limb __orvek_onxn_invert_limb
-#define nxn_divmod_1 __orvek_onxn_divmod_1
-#define nxn_div_qr_1 __orvek_onxn_div_qr_1
-#define nxn_div_qr_1n_pi1 __orvek_onxn_div_qr_1n_pi1
-#define nxn_divrem_2 __orvek_onxn_divrem_2
-#define nxn_div_qr_2 __orvek_onxn_div_qr_2
-#define nxn_div_qr_2n_pi1 __orvek_onxn_div_qr_2n_pi1
-#define nxn_div_qr_2u_pi1 __orvek_onxn_div_qr_2u_pi1
-#define nxn_mod_1s_3p __orvek_onxn_mod_1s_3p
-#define nxn_mod_1s_3p_cps __orvek_onxn_mod_1s_3p_cps
-#define nxn_divexact_by3c __orvek_onxn_divexact_by3c
-#define nxn_divexact_by3 __orvek_onxn_divexact_by3
-#define nxn_mod_1_fat __orvek_onxn_mod_1_fat
-
-/* The 3/2 inverse of a normalised two-limb divisor d1 B + d0 (top bit of d1
- * set): inv = floor((B^3 - 1) / (d1 B + d0)) - B. */
-typedef struct {
-  nx_limb_t inv;
-} nx_pi1_inverse_t;
-
-/* Entry i: the inverse of 2i + 1 modulo 256. */
-ORVEK_API extern const unsigned char onx_binvert_limb_table[128];
-
-/* floor((B^2 - 1) / d) - B for d with its top bit set. */
-ORVEK_API nx_limb_t nxn_invert_limb(nx_limb_t d);
-/* One-limb quotients, d != 0, written from the top; qp must not overlap up
- * except where stated. */
-ORVEK_API nx_limb_t nxn_divmod_1(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t d);
-/* n >= 1: {qp, n - 1} and *qh are the quotient of {up, n} by d; returns the
- * remainder. */
-ORVEK_API nx_limb_t nxn_div_qr_1(nx_ptr qp, nx_limb_t *qh, nx_srcptr up, nx_size_t n, nx_limb_t d);
-/* d normalised, u1 < d, dinv = nxn_invert_limb(d): {qp, n} =
- * floor(({up, n} + u1 B^n) / d); returns the remainder. qp may equal up. */
-ORVEK_API nx_limb_t nxn_div_qr_1n_pi1(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t u1,
-                                      nx_limb_t d, nx_limb_t dinv);
-/* Two-limb divisors (dp[1] != 0). divrem_2: {dp, 2} normalised, nn >= 2;
- * {qp, nn - 2 + qxn} gets the low quotient limbs of {np, nn} B^qxn / {dp, 2},
- * the top quotient limb (0 or 1) is returned and the remainder left in
- * np[0], np[1]. */
-ORVEK_API nx_limb_t nxn_divrem_2(nx_ptr qp, nx_size_t qxn, nx_ptr np, nx_size_t nn, nx_srcptr dp);
-/* nn >= 2: quotient {qp, nn - 2} plus the returned top limb, remainder {rp, 2}. */
-ORVEK_API nx_limb_t nxn_div_qr_2(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn, nx_srcptr dp);
-ORVEK_API nx_limb_t nxn_div_qr_2n_pi1(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn,
-                                      nx_limb_t d1, nx_limb_t d0, nx_limb_t dinv);
-/* d1, d0: the divisor shifted left by shift (normalised), dinv their 3/2
- * inverse; the dividend is shifted on the fly and the remainder back. */
-ORVEK_API nx_limb_t nxn_div_qr_2u_pi1(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn,
-                                      nx_limb_t d1, nx_limb_t d0, int shift, nx_limb_t dinv);
-/* Three limbs per step remainder: cps = bi, cnt, B^1 ... B^4 mod b; n >= 1. */
-ORVEK_API nx_limb_t nxn_mod_1s_3p(nx_srcptr up, nx_size_t n, nx_limb_t bshifted,
-                                  const nx_limb_t cps[6]);
-ORVEK_API void nxn_mod_1s_3p_cps(nx_limb_t cps[6], nx_limb_t b);
-/* c in 0..2: {qp, n} 3 == {up, n} - c (mod B^n); returns (c - {up, n}) mod 3. */
-ORVEK_API nx_limb_t nxn_divexact_by3c(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t c);
-ORVEK_API nx_limb_t nxn_divexact_by3(nx_ptr qp, nx_srcptr up, nx_size_t n);
-/* {up, n} mod d, d != 0; n = 0 gives 0. Held by the mod_1 and preinv_mod_1
- * slots in every processor class. */
-ORVEK_API nx_limb_t nxn_mod_1_fat(nx_srcptr up, nx_size_t n, nx_limb_t d);
-
-/* ========================================================================
- * Multiplication: entry points, base cases, Toom-Cook products
- * ====================================================================== */
-/* @@MUL-SECTION@@ */
-#define nxn_mul __orvek_onxn_mul
-#define nxn_mul_n __orvek_onxn_mul_n
-#define nxn_sqr __orvek_onxn_sqr
-#define nxn_mullo_n __orvek_onxn_mullo_n
-#define nxn_dc_mullo_n __orvek_onxn_dc_mullo_n
-#define nxn_sqrlo __orvek_onxn_sqrlo
-#define nxn_sqrlo_basecase __orvek_onxn_sqrlo_basecase
-#define nxn_sqr_diag_addlsh1 __orvek_onxn_sqr_diag_addlsh1
-#define nxn_mulmid_basecase __orvek_onxn_mulmid_basecase
-#define nxn_mulmid __orvek_onxn_mulmid
-#define nxn_mulmid_n __orvek_onxn_mulmid_n
-
-/* {rp, un + vn} = {up, un} * {vp, vn}, un >= vn >= 1; returns rp[un + vn - 1]. */
-ORVEK_API nx_limb_t nxn_mul(nx_ptr rp, nx_srcptr up, nx_size_t un, nx_srcptr vp, nx_size_t vn);
-/* {rp, 2n} = {up, n} * {vp, n}, n >= 1. */
-ORVEK_API void nxn_mul_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-/* {rp, 2n} = {up, n}^2, n >= 1. */
-ORVEK_API void nxn_sqr(nx_ptr rp, nx_srcptr up, nx_size_t n);
-/* {rp, n} = {up, n} * {vp, n} mod B^n, n >= 1. */
-ORVEK_API void nxn_mullo_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n);
-/* The same by splitting, tp of 2n limbs (rp may equal tp). */
-ORVEK_API void nxn_dc_mullo_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, nx_ptr tp);
-/* {rp, n} = {up, n}^2 mod B^n, n >= 1; the basecase form for n < 2 * toom22_mul_cutoff. */
-ORVEK_API void nxn_sqrlo(nx_ptr rp, nx_srcptr up, nx_size_t n);
-ORVEK_API void nxn_sqrlo_basecase(nx_ptr rp, nx_srcptr up, nx_size_t n);
-/* {rp, 2n} = sum of up[i]^2 B^(2i) + 2 {tp, 2n - 2} B, n >= 1. */
-ORVEK_API void nxn_sqr_diag_addlsh1(nx_ptr rp, nx_srcptr tp, nx_srcptr up, nx_size_t n);
-/* Middle products, an >= bn >= 1, an - bn + 3 limbs at rp. */
-ORVEK_API void nxn_mulmid_basecase(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn);
-ORVEK_API void nxn_mulmid(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn);
-/* {ap, 2n - 1} by {bp, n}: n + 2 limbs at rp. */
-ORVEK_API void nxn_mulmid_n(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t n);
-/* @@TOOM-SECTION@@ */
-#define nxn_toom22_mul __orvek_onxn_toom22_mul
-#define nxn_toom33_mul __orvek_onxn_toom33_mul
-#define nxn_toom44_mul __orvek_onxn_toom44_mul
-#define nxn_toom6h_mul __orvek_onxn_toom6h_mul
-#define nxn_toom8h_mul __orvek_onxn_toom8h_mul
-#define nxn_toom2_sqr __orvek_onxn_toom2_sqr
-#define nxn_toom3_sqr __orvek_onxn_toom3_sqr
-#define nxn_toom4_sqr __orvek_onxn_toom4_sqr
-#define nxn_toom6_sqr __orvek_onxn_toom6_sqr
-#define nxn_toom8_sqr __orvek_onxn_toom8_sqr
-#define nxn_toom_eval_pm1 __orvek_onxn_toom_eval_pm1
-#define nxn_toom_eval_dgr3_pm1 __orvek_onxn_toom_eval_dgr3_pm1
-#define nxn_toom_eval_pm2 __orvek_onxn_toom_eval_pm2
-#define nxn_toom_eval_dgr3_pm2 __orvek_onxn_toom_eval_dgr3_pm2
-#define nxn_toom_eval_pm2exp __orvek_onxn_toom_eval_pm2exp
-#define nxn_toom_eval_pm2rexp __orvek_onxn_toom_eval_pm2rexp
-#define nxn_toom_couple_handling __orvek_onxn_toom_couple_handling
-#define nxn_toom_interpolate_5pts __orvek_onxn_toom_interpolate_5pts
-#define nxn_toom_interpolate_6pts __orvek_onxn_toom_interpolate_6pts
-#define nxn_toom_interpolate_7pts __orvek_onxn_toom_interpolate_7pts
-#define nxn_toom_interpolate_8pts __orvek_onxn_toom_interpolate_8pts
-#define nxn_toom_interpolate_12pts __orvek_onxn_toom_interpolate_12pts
-#define nxn_toom_interpolate_16pts __orvek_onxn_toom_interpolate_16pts
-/* Balanced Toom-Cook products: {pp, an + bn} = {ap, an} * {bp, bn}, an >= bn,
- * pp overlapping neither operand; scratch as the product entry points size it. */
-ORVEK_API void nxn_toom22_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom33_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom44_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom6h_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom8h_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-/* Toom-Cook squares: {pp, 2 an} = {ap, an}^2. */
-ORVEK_API void nxn_toom2_sqr(nx_ptr, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom3_sqr(nx_ptr, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom4_sqr(nx_ptr, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom6_sqr(nx_ptr, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom8_sqr(nx_ptr, nx_srcptr, nx_size_t, nx_ptr);
-/* Evaluation at point pairs; each returns the sign of the value at the
- * negative point, 0 or ~0 (all ones), and stores its absolute value. */
-ORVEK_API int nxn_toom_eval_pm1(nx_ptr xp1, nx_ptr xm1, unsigned int k, nx_srcptr xp, nx_size_t n,
-                                nx_size_t hn, nx_ptr tp);
-ORVEK_API int nxn_toom_eval_dgr3_pm1(nx_ptr xp1, nx_ptr xm1, nx_srcptr xp, nx_size_t n,
-                                     nx_size_t x3n, nx_ptr tp);
-ORVEK_API int nxn_toom_eval_pm2(nx_ptr xp2, nx_ptr xm2, unsigned int k, nx_srcptr xp, nx_size_t n,
-                                nx_size_t hn, nx_ptr tp);
-ORVEK_API int nxn_toom_eval_dgr3_pm2(nx_ptr xp2, nx_ptr xm2, nx_srcptr xp, nx_size_t n,
-                                     nx_size_t x3n, nx_ptr tp);
-ORVEK_API int nxn_toom_eval_pm2exp(nx_ptr xp2, nx_ptr xm2, unsigned int k, nx_srcptr xp,
-                                   nx_size_t n, nx_size_t hn, unsigned int shift, nx_ptr tp);
-ORVEK_API int nxn_toom_eval_pm2rexp(nx_ptr rp, nx_ptr rm, unsigned int q, nx_srcptr ap,
-                                    nx_size_t n, nx_size_t t, unsigned int s, nx_ptr ws);
-/* Combination of the products at a point pair +-v into O/2^ps + B^off * (E >> ns). */
-ORVEK_API void nxn_toom_couple_handling(nx_ptr pp, nx_size_t m, nx_ptr np, int nsign,
-                                        nx_size_t off, int ps, int ns);
-/* Interpolation in place in the result area. */
-ORVEK_API void nxn_toom_interpolate_5pts(nx_ptr pp, nx_ptr v2, nx_ptr vm1, nx_size_t k,
-                                         nx_size_t twor, int sa, nx_limb_t vinf0);
-ORVEK_API void nxn_toom_interpolate_6pts(nx_ptr pp, nx_size_t n, int flags, nx_ptr w4,
-                                         nx_ptr w2, nx_ptr w1, nx_size_t w0n);
-ORVEK_API void nxn_toom_interpolate_7pts(nx_ptr pp, nx_size_t n, int flags, nx_ptr w1,
-                                         nx_ptr w3, nx_ptr w4, nx_ptr w5, nx_size_t w6n,
-                                         nx_ptr tp);
-ORVEK_API void nxn_toom_interpolate_8pts(nx_ptr pp, nx_size_t n, nx_ptr r3, nx_ptr r7,
-                                         nx_size_t spt, nx_ptr ws);
-ORVEK_API void nxn_toom_interpolate_12pts(nx_ptr pp, nx_ptr r1, nx_ptr r3, nx_ptr r5,
-                                          nx_size_t n, nx_size_t spt, int half, nx_ptr wsi);
-ORVEK_API void nxn_toom_interpolate_16pts(nx_ptr pp, nx_ptr r1, nx_ptr r3, nx_ptr r5,
-                                          nx_ptr r7, nx_size_t n, nx_size_t spt, int half,
-                                          nx_ptr wsi);
-/* @@TOOMU-SECTION@@ */
-#define nxn_toom32_mul __orvek_onxn_toom32_mul
-#define nxn_toom42_mul __orvek_onxn_toom42_mul
-#define nxn_toom52_mul __orvek_onxn_toom52_mul
-#define nxn_toom62_mul __orvek_onxn_toom62_mul
-#define nxn_toom43_mul __orvek_onxn_toom43_mul
-#define nxn_toom53_mul __orvek_onxn_toom53_mul
-#define nxn_toom54_mul __orvek_onxn_toom54_mul
-#define nxn_toom63_mul __orvek_onxn_toom63_mul
-#define nxn_toom42_mulmid __orvek_onxn_toom42_mulmid
-/* Unbalanced Toom-Cook products: {pp, an + bn} = {ap, an} * {bp, bn}, an >= bn,
- * A cut into more pieces than B' (Toom-pq: p pieces of A, q of B'), both top
- * pieces at least one limb; pp overlapping neither operand; scratch as the
- * product entry points size it. */
-ORVEK_API void nxn_toom32_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom42_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom52_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom62_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom43_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom53_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom54_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-ORVEK_API void nxn_toom63_mul(nx_ptr, nx_srcptr, nx_size_t, nx_srcptr, nx_size_t, nx_ptr);
-/* Middle product of {ap, 2n - 1} and {bp, n} into {rp, n + 2}, n >= 1, by the
- * transposed Toom-2 step; scratch of 3n + 64 limbs. */
-ORVEK_API void nxn_toom42_mulmid(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t n,
-                                 nx_ptr scratch);
-
-/* @@FFT-SECTION@@ */
-#define nxn_fft_best_k __orvek_onxn_fft_best_k
-#define nxn_fft_next_size __orvek_onxn_fft_next_size
-#define nxn_mul_fft __orvek_onxn_mul_fft
-#define nxn_mulmod_bnm1 __orvek_onxn_mulmod_bnm1
-#define nxn_sqrmod_bnm1 __orvek_onxn_sqrmod_bnm1
-#define nxn_mulmod_bnm1_next_size __orvek_onxn_mulmod_bnm1_next_size
-#define nxn_sqrmod_bnm1_next_size __orvek_onxn_sqrmod_bnm1_next_size
-#define nxn_bc_mulmod_bnm1 __orvek_onxn_bc_mulmod_bnm1
-#define nxn_nussbaumer_mul __orvek_onxn_nussbaumer_mul
-/* Transform length 2^k for the product (sqr = 0) or square of n-limb operands. */
-ORVEK_API int nxn_fft_best_k(nx_size_t n, int sqr);
-/* The smallest multiple of 2^k not below pl. */
-ORVEK_API nx_size_t nxn_fft_next_size(nx_size_t pl, int k);
-/* {op, pl} = {ap, an} * {bp, bn} mod (B^pl + 1), pl a multiple of 2^k; returns the
- * top limb (0 or 1) of the residue, which is 1 only for B^pl. A square when
- * ap == bp and an == bn. op overlaps neither operand. */
-ORVEK_API nx_limb_t nxn_mul_fft(nx_ptr op, nx_size_t pl, nx_srcptr ap, nx_size_t an,
-                                nx_srcptr bp, nx_size_t bn, int k);
-/* {rp, rn} = {ap, an} * {bp, bn} mod (B^rn - 1), 0 < bn <= an <= rn; when
- * an + bn < rn only the an + bn limbs of the (then unwrapped) product are
- * written. A zero residue may come out as B^rn - 1 when an + bn > rn. tp holds
- * rn + 4 limbs, plus rn/2 when an > rn/2, or rn when also bn > rn/2. rp overlaps
- * neither the operands nor tp. */
-ORVEK_API void nxn_mulmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an,
-                               nx_srcptr bp, nx_size_t bn, nx_ptr tp);
-/* The square {ap, an}^2 mod (B^rn - 1), 0 < an <= rn, with the same conventions;
- * tp holds rn + 3 limbs, plus an when an > rn/2. */
-ORVEK_API void nxn_sqrmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an, nx_ptr tp);
-/* A size m >= n at which the wrap-around product (square) is efficient. */
-ORVEK_API nx_size_t nxn_mulmod_bnm1_next_size(nx_size_t n);
-ORVEK_API nx_size_t nxn_sqrmod_bnm1_next_size(nx_size_t n);
-/* {rp, rn} = {ap, rn} * {bp, rn} mod (B^rn - 1) by one full product into tp
- * (2 rn limbs); rp may equal tp but overlaps neither operand. */
-ORVEK_API void nxn_bc_mulmod_bnm1(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t rn, nx_ptr tp);
-/* {pp, an + bn} = {ap, an} * {bp, bn}, an >= bn >= 1, through a wrap-around
- * product large enough not to wrap (a square when ap == bp and an == bn); pp
- * overlaps neither operand. */
-ORVEK_API void nxn_nussbaumer_mul(nx_ptr pp, nx_srcptr ap, nx_size_t an, nx_srcptr bp,
-                                  nx_size_t bn);
-
-/* ========================================================================
- * Division: schoolbook, divide-and-conquer, Hensel
- * ====================================================================== */
-/* @@DIV-SECTION@@ */
-/* Quotient Q = floor(N / D) and remainder R = N - Q D of N = {np, nn} by
- * D = {dp, dn}, nn >= dn >= 1, dp[dn - 1] != 0. The sbpi1 (schoolbook) and
- * dcpi1 (divide-and-conquer) forms need a normalised D (top bit set) and the
- * 3/2 inverse of its top two limbs (dn >= 3); they store nn - dn quotient
- * limbs, return the top one (0 or 1) and overwrite N unless stated. */
-#define nxn_tdiv_qr __orvek_onxn_tdiv_qr
-#define nxn_div_q __orvek_onxn_div_q
-#define nxn_divrem __orvek_onxn_divrem
-#define nxn_divisible_p __orvek_onxn_divisible_p
-#define nxn_sbpi1_div_qr __orvek_onxn_sbpi1_div_qr
-#define nxn_sbpi1_div_q __orvek_onxn_sbpi1_div_q
-#define nxn_sbpi1_divappr_q __orvek_onxn_sbpi1_divappr_q
-#define nxn_dcpi1_div_qr_n __orvek_onxn_dcpi1_div_qr_n
-#define nxn_dcpi1_div_qr __orvek_onxn_dcpi1_div_qr
-#define nxn_dcpi1_div_q __orvek_onxn_dcpi1_div_q
-#define nxn_dcpi1_divappr_q __orvek_onxn_dcpi1_divappr_q
-#define nxn_dcpi1_divappr_q_n __orvek_onxn_dcpi1_divappr_q_n
-
-/* {qp, nn - dn + 1} = Q, {rp, dn} = R; qxn must be 0; D need not be
- * normalised. rp may equal np; qp overlaps nothing. */
-ORVEK_API void nxn_tdiv_qr(nx_ptr qp, nx_ptr rp, nx_size_t qxn, nx_srcptr np, nx_size_t nn,
-                           nx_srcptr dp, nx_size_t dn);
-/* {qp, nn - dn + 1} = Q; scratch holds nn + 1 limbs and may equal np (N is
- * then destroyed). */
-ORVEK_API void nxn_div_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
-                         nx_ptr scratch);
-/* Q = floor(N B^qxn / D): the low nn + qxn - dn limbs at qp, the top one
- * returned; R in np[0 .. dn - 1]. A two-limb D must be normalised. */
-ORVEK_API nx_limb_t nxn_divrem(nx_ptr qp, nx_size_t qxn, nx_ptr np, nx_size_t nn, nx_srcptr dp,
-                               nx_size_t dn);
-/* 1 when D divides A = {ap, an} (an >= 0, normalised), else 0. */
-ORVEK_API int nxn_divisible_p(nx_srcptr ap, nx_size_t an, nx_srcptr dp, nx_size_t dn);
-/* Schoolbook: R in np[0 .. dn - 1]. */
-ORVEK_API nx_limb_t nxn_sbpi1_div_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
-                                     nx_size_t dn, nx_limb_t dinv);
-/* Schoolbook quotient only; N is destroyed. */
-ORVEK_API nx_limb_t nxn_sbpi1_div_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
-                                    nx_size_t dn, nx_limb_t dinv);
-/* Approximate quotient: never below Q, above it by a few units at most. */
-ORVEK_API nx_limb_t nxn_sbpi1_divappr_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
-                                        nx_size_t dn, nx_limb_t dinv);
-/* {np, 2n} by {dp, n}: n quotient limbs, R in np[0 .. n - 1]; tp holds n
- * limbs. n >= 6. */
-ORVEK_API nx_limb_t nxn_dcpi1_div_qr_n(nx_ptr qp, nx_ptr np, nx_srcptr dp, nx_size_t n,
-                                       const nx_pi1_inverse_t *dinv, nx_ptr tp);
-/* Divide-and-conquer quotient and remainder (R in np[0 .. dn - 1]); dn >= 6. */
-ORVEK_API nx_limb_t nxn_dcpi1_div_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
-                                     nx_size_t dn, const nx_pi1_inverse_t *dinv);
-/* Divide-and-conquer quotient only; N is not modified; dn >= 6. */
-ORVEK_API nx_limb_t nxn_dcpi1_div_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
-                                    nx_size_t dn, const nx_pi1_inverse_t *dinv);
-/* Divide-and-conquer approximate quotient (at most one unit above Q); dn >= 6. */
-ORVEK_API nx_limb_t nxn_dcpi1_divappr_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
-                                        nx_size_t dn, const nx_pi1_inverse_t *dinv);
-/* Approximate n-limb quotient of {np, 2n} by {dp, n}; np[0] is never read;
- * tp holds n limbs; n >= 6. */
-ORVEK_API nx_limb_t nxn_dcpi1_divappr_q_n(nx_ptr qp, nx_ptr np, nx_srcptr dp, nx_size_t n,
-                                          const nx_pi1_inverse_t *dinv, nx_ptr tp);
-/* @@MU-SECTION@@ */
-/* Newton reciprocal and block division. D = {dp, dn} is normalised. The
- * reciprocal of an n-limb D is X = floor((B^2n - 1) / D) - B^n (n limbs, the
- * leading one implicit). The block divisions store qn = nn - dn quotient
- * limbs, return the top one (0 or 1), leave N unchanged and take scratch of
- * the size their _itch function gives (k = 0 in every caller). */
-#define nxn_invertappr __orvek_onxn_invertappr
-#define nxn_ni_invertappr __orvek_onxn_ni_invertappr
-#define nxn_invert __orvek_onxn_invert
-#define nxn_mu_div_qr __orvek_onxn_mu_div_qr
-#define nxn_mu_div_qr_itch __orvek_onxn_mu_div_qr_itch
-#define nxn_preinv_mu_div_qr __orvek_onxn_preinv_mu_div_qr
-#define nxn_preinv_mu_div_qr_itch __orvek_onxn_preinv_mu_div_qr_itch
-#define nxn_mu_divappr_q __orvek_onxn_mu_divappr_q
-#define nxn_mu_divappr_q_itch __orvek_onxn_mu_divappr_q_itch
-#define nxn_mu_div_q __orvek_onxn_mu_div_q
-#define nxn_mu_div_q_itch __orvek_onxn_mu_div_q_itch
-
-/* {ip, n} = I with I <= X <= I + 1; returns 0 only when I = X for certain.
- * n >= 1; scratch holds 2n limbs. ni_ is the Newton form (n >= 200). */
-ORVEK_API int nxn_invertappr(nx_ptr ip, nx_srcptr dp, nx_size_t n, nx_ptr scratch);
-ORVEK_API int nxn_ni_invertappr(nx_ptr ip, nx_srcptr dp, nx_size_t n, nx_ptr scratch);
-/* {ip, n} = X exactly; n >= 1; scratch holds 2n limbs. */
-ORVEK_API void nxn_invert(nx_ptr ip, nx_srcptr dp, nx_size_t n, nx_ptr scratch);
-/* Q in {qp, nn - dn} and the returned limb, R in {rp, dn}; nn > dn >= 2. */
-ORVEK_API nx_limb_t nxn_mu_div_qr(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
-                                  nx_size_t dn, nx_ptr scratch);
-ORVEK_API nx_size_t nxn_mu_div_qr_itch(nx_size_t nn, nx_size_t dn, int k);
-/* As nxn_mu_div_qr with the in-limb block reciprocal {ip, in} given. */
-ORVEK_API nx_limb_t nxn_preinv_mu_div_qr(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn,
-                                         nx_srcptr dp, nx_size_t dn, nx_srcptr ip, nx_size_t in,
-                                         nx_ptr scratch);
-ORVEK_API nx_size_t nxn_preinv_mu_div_qr_itch(nx_size_t nn, nx_size_t dn, nx_size_t in);
-/* Approximate quotient: never below Q, above it by a few units at most;
- * nn >= dn >= 2. */
-ORVEK_API nx_limb_t nxn_mu_divappr_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
-                                     nx_size_t dn, nx_ptr scratch);
-ORVEK_API nx_size_t nxn_mu_divappr_q_itch(nx_size_t nn, nx_size_t dn, int k);
-/* Exact quotient; nn > dn >= 2. */
-ORVEK_API nx_limb_t nxn_mu_div_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
-                                 nx_size_t dn, nx_ptr scratch);
-ORVEK_API nx_size_t nxn_mu_div_q_itch(nx_size_t nn, nx_size_t dn, int k);
-/* @@HENSEL-SECTION@@ */
-/* Hensel (2-adic) division. The forms taking dinv = -1/dp[0] mod B produce
- * the negated quotient Q = -N/D mod B^k, so that N + Q*D = 0 (mod B^k); the
- * remainder forms leave R with N + Q*D = B^qn * (R + cy*B^dn), qn = nn - dn,
- * and return cy. D is odd throughout. */
-#define nxn_bdiv_q_1 __orvek_onxn_bdiv_q_1
-#define nxn_pi1_bdiv_q_1 __orvek_onxn_pi1_bdiv_q_1
-#define nxn_sbpi1_bdiv_qr __orvek_onxn_sbpi1_bdiv_qr
-#define nxn_sbpi1_bdiv_q __orvek_onxn_sbpi1_bdiv_q
-#define nxn_sbpi1_bdiv_r __orvek_onxn_sbpi1_bdiv_r
-#define nxn_dcpi1_bdiv_qr_n __orvek_onxn_dcpi1_bdiv_qr_n
-#define nxn_dcpi1_bdiv_qr_n_itch __orvek_onxn_dcpi1_bdiv_qr_n_itch
-#define nxn_dcpi1_bdiv_qr __orvek_onxn_dcpi1_bdiv_qr
-#define nxn_dcpi1_bdiv_q __orvek_onxn_dcpi1_bdiv_q
-#define nxn_mu_bdiv_qr __orvek_onxn_mu_bdiv_qr
-#define nxn_mu_bdiv_qr_itch __orvek_onxn_mu_bdiv_qr_itch
-#define nxn_mu_bdiv_q __orvek_onxn_mu_bdiv_q
-#define nxn_mu_bdiv_q_itch __orvek_onxn_mu_bdiv_q_itch
-#define nxn_bdiv_qr __orvek_onxn_bdiv_qr
-#define nxn_bdiv_qr_itch __orvek_onxn_bdiv_qr_itch
-#define nxn_bdiv_q __orvek_onxn_bdiv_q
-#define nxn_bdiv_q_itch __orvek_onxn_bdiv_q_itch
-#define nxn_divexact __orvek_onxn_divexact
-#define nxn_binvert __orvek_onxn_binvert
-#define nxn_binvert_itch __orvek_onxn_binvert_itch
-#define nxn_broot_invm1 __orvek_onxn_broot_invm1
-#define nxn_broot __orvek_onxn_broot
-#define nxn_brootinv __orvek_onxn_brootinv
-#define nxn_bsqrtinv __orvek_onxn_bsqrtinv
-#define nxn_bsqrt __orvek_onxn_bsqrt
-
-/* {qp, n} = (U >> s) / d' mod B^n where d = 2^s * d' != 0; qp may equal up. */
-ORVEK_API void nxn_bdiv_q_1(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t d);
-/* The same for odd d with dinv = 1/d mod B and the shift s (0..63) given. */
-ORVEK_API void nxn_pi1_bdiv_q_1(nx_ptr qp, nx_srcptr up, nx_size_t n, nx_limb_t d,
-                                nx_limb_t dinv, int s);
-/* nn - dn quotient limbs at qp, R at np + nn - dn; N is overwritten. */
-ORVEK_API nx_limb_t nxn_sbpi1_bdiv_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
-                                      nx_size_t dn, nx_limb_t dinv);
-/* nn quotient limbs, 1 <= dn <= nn; N is destroyed. */
-ORVEK_API void nxn_sbpi1_bdiv_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
-                                nx_limb_t dinv);
-/* nxn_sbpi1_bdiv_qr without storing the quotient. */
-ORVEK_API nx_limb_t nxn_sbpi1_bdiv_r(nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
-                                     nx_limb_t dinv);
-/* 2n-limb N by n-limb D: n quotient limbs, R at np + n; tp holds n limbs. */
-ORVEK_API nx_limb_t nxn_dcpi1_bdiv_qr_n(nx_ptr qp, nx_ptr np, nx_srcptr dp, nx_size_t n,
-                                        nx_limb_t dinv, nx_ptr tp);
-ORVEK_API nx_size_t nxn_dcpi1_bdiv_qr_n_itch(nx_size_t n);
-/* Divide-and-conquer form of nxn_sbpi1_bdiv_qr. */
-ORVEK_API nx_limb_t nxn_dcpi1_bdiv_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
-                                      nx_size_t dn, nx_limb_t dinv);
-/* Divide-and-conquer form of nxn_sbpi1_bdiv_q (nn quotient limbs; only D's
- * low min(nn, dn) limbs are read). */
-ORVEK_API void nxn_dcpi1_bdiv_q(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
-                                nx_limb_t dinv);
-/* Block-wise Newton forms; N is not modified; R to rp (dn limbs). */
-ORVEK_API nx_limb_t nxn_mu_bdiv_qr(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn,
-                                   nx_srcptr dp, nx_size_t dn, nx_ptr scratch);
-ORVEK_API nx_size_t nxn_mu_bdiv_qr_itch(nx_size_t nn, nx_size_t dn);
-ORVEK_API void nxn_mu_bdiv_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
-                             nx_ptr scratch);
-ORVEK_API nx_size_t nxn_mu_bdiv_q_itch(nx_size_t nn, nx_size_t dn);
-/* Size-chosen Hensel division; N is not modified. */
-ORVEK_API nx_limb_t nxn_bdiv_qr(nx_ptr qp, nx_ptr rp, nx_srcptr np, nx_size_t nn, nx_srcptr dp,
-                                nx_size_t dn, nx_ptr tp);
-ORVEK_API nx_size_t nxn_bdiv_qr_itch(nx_size_t nn, nx_size_t dn);
-ORVEK_API void nxn_bdiv_q(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
-                          nx_ptr tp);
-ORVEK_API nx_size_t nxn_bdiv_q_itch(nx_size_t nn, nx_size_t dn);
-/* {qp, nn - dn + 1} = N / D for D dividing N exactly; dp[dn - 1] != 0. */
-ORVEK_API void nxn_divexact(nx_ptr qp, nx_srcptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn);
-/* {rp, n} = U^-1 mod B^n for odd U; scratch holds nxn_binvert_itch(n) limbs. */
-ORVEK_API void nxn_binvert(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_ptr scratch);
-ORVEK_API nx_size_t nxn_binvert_itch(nx_size_t n);
-/* 2-adic roots, A and Y odd, k odd: R = A^(1/k - 1), A^(1/k), Y^(-1/k) mod B^n.
- * nxn_brootinv's tp holds 3n + 2 limbs. */
-ORVEK_API void nxn_broot_invm1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t k);
-ORVEK_API void nxn_broot(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t k);
-ORVEK_API void nxn_brootinv(nx_ptr rp, nx_srcptr yp, nx_size_t n, nx_limb_t k, nx_ptr tp);
-/* R = Y^(-1/2) mod 2^bits (floor(bits/64) + 1 limbs); returns 0 when Y is
- * not 1 mod 8 (mod 4 for bits = 1). tp holds 2 * (floor(bits/64) + 1) limbs. */
-ORVEK_API int nxn_bsqrtinv(nx_ptr rp, nx_srcptr yp, nx_bits_t bits, nx_ptr tp);
-/* floor(bits/64) limbs of a square root of A mod 2^bits, A = 1 mod 8;
- * tp holds 3 * (floor(bits/64) + 1) limbs. */
-ORVEK_API void nxn_bsqrt(nx_ptr rp, nx_srcptr ap, nx_bits_t bits, nx_ptr tp);
-
-/* ========================================================================
- * Radix conversion
- * ====================================================================== */
-/* @@RADIX-SECTION@@ */
-#define nxn_bases __orvek_onxn_bases
-#define onx_digit_value_tab __orvek_onx_digit_value_tab
-#define nxn_sizeinbase __orvek_onxn_sizeinbase
-#define nxn_get_str __orvek_onxn_get_str
-#define nxn_set_str __orvek_onxn_set_str
-#define nxn_compute_powtab __orvek_onxn_compute_powtab
-
-/* Per-base conversion data, one record per base 0 .. 257 (0, 1, 257 zero). */
-struct nxn_bases_t {
-  int digits_per_limb;         /* 2^k: 64/k; others: largest c with base^c < 2^64 */
-  nx_limb_t log_base_2;        /* ceil(2^64 * log_base(2)) - 1 */
-  nx_limb_t log2_base_by_8;    /* ceil(2^64 * log2(base) / 8) - 1 */
-  nx_limb_t limb_base;         /* 2^k: k; others: base^digits_per_limb */
-  nx_limb_t limb_base_inverse; /* 2^k: 0; others: inverse of the normalised limb_base */
-};
-typedef struct nxn_bases_t nxn_bases_t;
-
-/* One level of the power table of divide-and-conquer conversion: the power
- * base^digit_count is {limbs, size} * B^zero_limbs. */
-typedef struct nx_powers_t {
-  nx_ptr limbs;
-  nx_size_t size;
-  nx_size_t zero_limbs;
-  size_t digit_count;
-  int base;
-} nx_powers_t;
-
-ORVEK_API extern const struct nxn_bases_t nxn_bases[258];
-/* Character code to digit value, 255 for no digit: entries 0..255 ignore
- * case (bases up to 36); entry 208 + c is the case-sensitive value of c. */
-ORVEK_API extern const unsigned char onx_digit_value_tab[464];
-
-ORVEK_API size_t nxn_sizeinbase(nx_srcptr up, nx_size_t n, int base);
-ORVEK_API size_t nxn_get_str(unsigned char *str, int base, nx_ptr up, nx_size_t n);
-ORVEK_API nx_size_t nxn_set_str(nx_ptr rp, const unsigned char *str, size_t len, int base);
-ORVEK_API nx_size_t nxn_compute_powtab(nx_powers_t *powtab, nx_ptr tmp, nx_size_t un, int base);
-
-/* ========================================================================
- * Integers
- * ====================================================================== */
-/* @@INTEGER-SECTION@@ */
-/* The integer record: capacity and signed size (whose sign is the number's
- * sign) in limbs, then the magnitude, least significant limb first. A record
- * with _nx_cap 0 owns no storage and points at a read-only placeholder. */
-typedef struct nxz_struct {
-  int _nx_cap;       /* limbs allocated at _nx_d; 0: owns nothing */
-  int _nx_size;      /* limbs in use, negative for negative numbers */
-  nx_limb_t *_nx_d;  /* the magnitude, normalised */
-} nxz_struct;
-typedef nxz_struct nxz_t[1];
-typedef nxz_struct *nxz_ptr;
-typedef const nxz_struct *nxz_srcptr;
-
-#define nxz_init __orvek_onxz_init
-#define nxz_inits __orvek_onxz_inits
-#define nxz_init2 __orvek_onxz_init2
-#define nxz_clear __orvek_onxz_clear
-#define nxz_clears __orvek_onxz_clears
-#define nxz_realloc __orvek_onxz_realloc
-#define nxz_realloc2 __orvek_onxz_realloc2
-#define nxz_array_init __orvek_onxz_array_init
-#define nxz_swap __orvek_onxz_swap
-#define nxz_set __orvek_onxz_set
-#define nxz_set_ui __orvek_onxz_set_ui
-#define nxz_set_si __orvek_onxz_set_si
-#define nxz_set_d __orvek_onxz_set_d
-#define nxz_init_set __orvek_onxz_init_set
-#define nxz_init_set_ui __orvek_onxz_init_set_ui
-#define nxz_init_set_si __orvek_onxz_init_set_si
-#define nxz_init_set_d __orvek_onxz_init_set_d
-#define nxz_abs __orvek_onxz_abs
-#define nxz_neg __orvek_onxz_neg
-#define nxz_get_ui __orvek_onxz_get_ui
-#define nxz_get_si __orvek_onxz_get_si
-#define nxz_get_d __orvek_onxz_get_d
-#define nxz_get_d_2exp __orvek_onxz_get_d_2exp
-#define nxz_getlimbn __orvek_onxz_getlimbn
-#define nxz_size __orvek_onxz_size
-#define nxz_fits_ulong_p __orvek_onxz_fits_ulong_p
-#define nxz_fits_slong_p __orvek_onxz_fits_slong_p
-#define nxz_fits_uint_p __orvek_onxz_fits_uint_p
-#define nxz_fits_sint_p __orvek_onxz_fits_sint_p
-#define nxz_fits_ushort_p __orvek_onxz_fits_ushort_p
-#define nxz_fits_sshort_p __orvek_onxz_fits_sshort_p
-#define nxz_limbs_read __orvek_onxz_limbs_read
-#define nxz_limbs_write __orvek_onxz_limbs_write
-#define nxz_limbs_modify __orvek_onxz_limbs_modify
-#define nxz_limbs_finish __orvek_onxz_limbs_finish
-#define nxz_roinit_n __orvek_onxz_roinit_n
-#define nxz_cmp __orvek_onxz_cmp
-#define nxz_cmp_ui __orvek_onxz_cmp_ui
-#define nxz_cmp_si __orvek_onxz_cmp_si
-#define nxz_cmpabs __orvek_onxz_cmpabs
-#define nxz_cmpabs_ui __orvek_onxz_cmpabs_ui
-#define nxz_cmp_d __orvek_onxz_cmp_d
-#define nxz_cmpabs_d __orvek_onxz_cmpabs_d
-#define onx_extract_double __orvek_onx_extract_double
-#define nxn_get_d __orvek_onxn_get_d
-
-/* Storage. */
-ORVEK_API void nxz_init(nxz_ptr);
-ORVEK_API void nxz_inits(nxz_ptr, ...);
-ORVEK_API void nxz_init2(nxz_ptr, nx_bits_t);
-ORVEK_API void nxz_clear(nxz_ptr);
-ORVEK_API void nxz_clears(nxz_ptr, ...);
-ORVEK_API nx_ptr nxz_realloc(nxz_ptr, nx_size_t);
-ORVEK_API void nxz_realloc2(nxz_ptr, nx_bits_t);
-ORVEK_API void nxz_array_init(nxz_ptr, nx_size_t, nx_size_t);
-ORVEK_API void nxz_swap(nxz_ptr, nxz_ptr);
-
-/* Assignment. */
-ORVEK_API void nxz_set(nxz_ptr, nxz_srcptr);
-ORVEK_API void nxz_set_ui(nxz_ptr, unsigned long);
-ORVEK_API void nxz_set_si(nxz_ptr, long);
-ORVEK_API void nxz_set_d(nxz_ptr, double);
-ORVEK_API void nxz_init_set(nxz_ptr, nxz_srcptr);
-ORVEK_API void nxz_init_set_ui(nxz_ptr, unsigned long);
-ORVEK_API void nxz_init_set_si(nxz_ptr, long);
-ORVEK_API void nxz_init_set_d(nxz_ptr, double);
-ORVEK_API void nxz_abs(nxz_ptr, nxz_srcptr);
-ORVEK_API void nxz_neg(nxz_ptr, nxz_srcptr);
-
-/* Reading. */
-ORVEK_API unsigned long nxz_get_ui(nxz_srcptr);
-ORVEK_API long nxz_get_si(nxz_srcptr);
-ORVEK_API double nxz_get_d(nxz_srcptr);
-ORVEK_API double nxz_get_d_2exp(long *, nxz_srcptr);
-ORVEK_API nx_limb_t nxz_getlimbn(nxz_srcptr, nx_size_t);
-ORVEK_API size_t nxz_size(nxz_srcptr);
-ORVEK_API int nxz_fits_ulong_p(nxz_srcptr);
-ORVEK_API int nxz_fits_slong_p(nxz_srcptr);
-ORVEK_API int nxz_fits_uint_p(nxz_srcptr);
-ORVEK_API int nxz_fits_sint_p(nxz_srcptr);
-ORVEK_API int nxz_fits_ushort_p(nxz_srcptr);
-ORVEK_API int nxz_fits_sshort_p(nxz_srcptr);
-
-/* Direct limb access. */
-ORVEK_API nx_srcptr nxz_limbs_read(nxz_srcptr);
-ORVEK_API nx_ptr nxz_limbs_write(nxz_ptr, nx_size_t);
-ORVEK_API nx_ptr nxz_limbs_modify(nxz_ptr, nx_size_t);
-ORVEK_API void nxz_limbs_finish(nxz_ptr, nx_size_t);
-ORVEK_API nxz_srcptr nxz_roinit_n(nxz_ptr, nx_srcptr, nx_size_t);
-
-/* Comparisons: the sign of the result is the answer. */
-ORVEK_API int nxz_cmp(nxz_srcptr, nxz_srcptr);
-ORVEK_API int nxz_cmp_ui(nxz_srcptr, unsigned long);
-ORVEK_API int nxz_cmp_si(nxz_srcptr, long);
-ORVEK_API int nxz_cmpabs(nxz_srcptr, nxz_srcptr);
-ORVEK_API int nxz_cmpabs_ui(nxz_srcptr, unsigned long);
-ORVEK_API int nxz_cmp_d(nxz_srcptr, double);
-ORVEK_API int nxz_cmpabs_d(nxz_srcptr, double);
-
-/* Doubles and limb vectors: |d| = rp[1]*B^(e-1) + rp[0]*B^(e-2) for the
- * returned e; nxn_get_d gives +-{up, n}*2^e2 truncated towards zero. */
-ORVEK_API int onx_extract_double(nx_ptr, double);
-ORVEK_API double nxn_get_d(nx_srcptr, nx_size_t, nx_size_t, long);
-
-/* @@INTEGER-ARITH-SECTION@@ */
-#define nxz_add __orvek_onxz_add
-#define nxz_sub __orvek_onxz_sub
-#define nxz_add_ui __orvek_onxz_add_ui
-#define nxz_sub_ui __orvek_onxz_sub_ui
-#define nxz_ui_sub __orvek_onxz_ui_sub
-#define nxz_mul __orvek_onxz_mul
-#define nxz_mul_ui __orvek_onxz_mul_ui
-#define nxz_mul_si __orvek_onxz_mul_si
-#define nxz_mul_2exp __orvek_onxz_mul_2exp
-#define nxz_addmul __orvek_onxz_addmul
-#define nxz_submul __orvek_onxz_submul
-#define nxz_addmul_ui __orvek_onxz_addmul_ui
-#define nxz_submul_ui __orvek_onxz_submul_ui
-#define nxz_pow_ui __orvek_onxz_pow_ui
-#define nxz_ui_pow_ui __orvek_onxz_ui_pow_ui
-#define nxz_n_pow_ui __orvek_onxz_n_pow_ui
-
-ORVEK_API void nxz_add(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_sub(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_add_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API void nxz_sub_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API void nxz_ui_sub(nxz_ptr, unsigned long, nxz_srcptr);
-ORVEK_API void nxz_mul(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_mul_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API void nxz_mul_si(nxz_ptr, nxz_srcptr, long);
-ORVEK_API void nxz_mul_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
-ORVEK_API void nxz_addmul(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_submul(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_addmul_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API void nxz_submul_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API void nxz_pow_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API void nxz_ui_pow_ui(nxz_ptr, unsigned long, unsigned long);
-ORVEK_API void nxz_n_pow_ui(nxz_ptr, nx_srcptr, nx_size_t, unsigned long);
-
-/* @@INTEGER-DIV-SECTION@@ */
-/* Division with three roundings of the quotient: tdiv toward zero (the
- * remainder has the dividend's sign), fdiv toward minus infinity (the
- * divisor's sign), cdiv toward plus infinity (the sign opposite to the
- * divisor's). Always n = q d + r with |r| < |d|. Any output may be any
- * input; q and r must be different records. Division by zero raises SIGFPE
- * before any output is written. The _ui forms return |r|. */
-#define nxz_tdiv_qr __orvek_onxz_tdiv_qr
-#define nxz_fdiv_qr __orvek_onxz_fdiv_qr
-#define nxz_cdiv_qr __orvek_onxz_cdiv_qr
-#define nxz_tdiv_q __orvek_onxz_tdiv_q
-#define nxz_fdiv_q __orvek_onxz_fdiv_q
-#define nxz_cdiv_q __orvek_onxz_cdiv_q
-#define nxz_tdiv_r __orvek_onxz_tdiv_r
-#define nxz_fdiv_r __orvek_onxz_fdiv_r
-#define nxz_cdiv_r __orvek_onxz_cdiv_r
-#define nxz_mod __orvek_onxz_mod
-#define nxz_tdiv_qr_ui __orvek_onxz_tdiv_qr_ui
-#define nxz_fdiv_qr_ui __orvek_onxz_fdiv_qr_ui
-#define nxz_cdiv_qr_ui __orvek_onxz_cdiv_qr_ui
-#define nxz_tdiv_q_ui __orvek_onxz_tdiv_q_ui
-#define nxz_fdiv_q_ui __orvek_onxz_fdiv_q_ui
-#define nxz_cdiv_q_ui __orvek_onxz_cdiv_q_ui
-#define nxz_tdiv_r_ui __orvek_onxz_tdiv_r_ui
-#define nxz_fdiv_r_ui __orvek_onxz_fdiv_r_ui
-#define nxz_cdiv_r_ui __orvek_onxz_cdiv_r_ui
-#define nxz_tdiv_ui __orvek_onxz_tdiv_ui
-#define nxz_fdiv_ui __orvek_onxz_fdiv_ui
-#define nxz_cdiv_ui __orvek_onxz_cdiv_ui
-#define nxz_tdiv_q_2exp __orvek_onxz_tdiv_q_2exp
-#define nxz_fdiv_q_2exp __orvek_onxz_fdiv_q_2exp
-#define nxz_cdiv_q_2exp __orvek_onxz_cdiv_q_2exp
-#define nxz_tdiv_r_2exp __orvek_onxz_tdiv_r_2exp
-#define nxz_fdiv_r_2exp __orvek_onxz_fdiv_r_2exp
-#define nxz_cdiv_r_2exp __orvek_onxz_cdiv_r_2exp
-
-ORVEK_API void nxz_tdiv_qr(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_fdiv_qr(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_cdiv_qr(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_tdiv_q(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_fdiv_q(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_cdiv_q(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_tdiv_r(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_fdiv_r(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_cdiv_r(nxz_ptr, nxz_srcptr, nxz_srcptr);
-/* r = n mod |d|, in [0, |d|). */
-ORVEK_API void nxz_mod(nxz_ptr, nxz_srcptr, nxz_srcptr);
-
-ORVEK_API unsigned long nxz_tdiv_qr_ui(nxz_ptr, nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API unsigned long nxz_fdiv_qr_ui(nxz_ptr, nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API unsigned long nxz_cdiv_qr_ui(nxz_ptr, nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API unsigned long nxz_tdiv_q_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API unsigned long nxz_fdiv_q_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API unsigned long nxz_cdiv_q_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API unsigned long nxz_tdiv_r_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API unsigned long nxz_fdiv_r_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API unsigned long nxz_cdiv_r_ui(nxz_ptr, nxz_srcptr, unsigned long);
-ORVEK_API unsigned long nxz_tdiv_ui(nxz_srcptr, unsigned long);
-ORVEK_API unsigned long nxz_fdiv_ui(nxz_srcptr, unsigned long);
-ORVEK_API unsigned long nxz_cdiv_ui(nxz_srcptr, unsigned long);
-
-/* Division by 2^k: tdiv_q gives sign(n) floor(|n| / 2^k), tdiv_r
- * sign(n) (|n| mod 2^k); fdiv and cdiv round as above. */
-ORVEK_API void nxz_tdiv_q_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
-ORVEK_API void nxz_fdiv_q_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
-ORVEK_API void nxz_cdiv_q_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
-ORVEK_API void nxz_tdiv_r_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
-ORVEK_API void nxz_fdiv_r_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
-ORVEK_API void nxz_cdiv_r_2exp(nxz_ptr, nxz_srcptr, nx_bits_t);
-
-/* @@INTEGER-BITS-SECTION@@ */
-/* Bit operations see integers as infinite two's complement strings. Scans
- * and counts return ~(nx_bits_t) 0 for "none" and "infinite". */
-#define nxz_and __orvek_onxz_and
-#define nxz_ior __orvek_onxz_ior
-#define nxz_xor __orvek_onxz_xor
-#define nxz_com __orvek_onxz_com
-#define nxz_setbit __orvek_onxz_setbit
-#define nxz_clrbit __orvek_onxz_clrbit
-#define nxz_combit __orvek_onxz_combit
-#define nxz_tstbit __orvek_onxz_tstbit
-#define nxz_scan0 __orvek_onxz_scan0
-#define nxz_scan1 __orvek_onxz_scan1
-#define nxz_popcount __orvek_onxz_popcount
-#define nxz_hamdist __orvek_onxz_hamdist
-
-ORVEK_API void nxz_and(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_ior(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_xor(nxz_ptr, nxz_srcptr, nxz_srcptr);
-ORVEK_API void nxz_com(nxz_ptr, nxz_srcptr);
-ORVEK_API void nxz_setbit(nxz_ptr, nx_bits_t);
-ORVEK_API void nxz_clrbit(nxz_ptr, nx_bits_t);
-ORVEK_API void nxz_combit(nxz_ptr, nx_bits_t);
-ORVEK_API int nxz_tstbit(nxz_srcptr, nx_bits_t);
-ORVEK_API nx_bits_t nxz_scan0(nxz_srcptr, nx_bits_t);
-ORVEK_API nx_bits_t nxz_scan1(nxz_srcptr, nx_bits_t);
-ORVEK_API nx_bits_t nxz_popcount(nxz_srcptr);
-ORVEK_API nx_bits_t nxz_hamdist(nxz_srcptr, nxz_srcptr);
-
-/* @@INTEGER-IO-SECTION@@ */
-#define nxz_get_str __orvek_onxz_get_str
-#define nxz_set_str __orvek_onxz_set_str
-#define nxz_init_set_str __orvek_onxz_init_set_str
-#define nxz_sizeinbase __orvek_onxz_sizeinbase
-#define nxz_out_str __orvek_onxz_out_str
-#define nxz_inp_str __orvek_onxz_inp_str
-#define nxz_inp_str_nowhite __orvek_onxz_inp_str_nowhite
-#define nxz_out_raw __orvek_onxz_out_raw
-#define nxz_inp_raw __orvek_onxz_inp_raw
-#define nxz_export __orvek_onxz_export
-#define nxz_import __orvek_onxz_import
-#define nxz_dump __orvek_onxz_dump
-
-/* Text in bases 2..62; a negative base -2..-36 writes upper-case letters,
- * bases -1, 0, 1 write decimal. On input base 0 reads a 0x, 0b or 0 prefix. */
-ORVEK_API char *nxz_get_str(char *str, int base, nxz_srcptr x);
-ORVEK_API int nxz_set_str(nxz_ptr x, const char *str, int base);
-ORVEK_API int nxz_init_set_str(nxz_ptr x, const char *str, int base);
-ORVEK_API size_t nxz_sizeinbase(nxz_srcptr x, int base);
-ORVEK_API size_t nxz_out_str(FILE *stream, int base, nxz_srcptr x);
-ORVEK_API size_t nxz_inp_str(nxz_ptr x, FILE *stream, int base);
-ORVEK_API size_t nxz_inp_str_nowhite(nxz_ptr x, FILE *stream, int base, int c, size_t nread);
-/* Portable binary form: 4-byte big-endian signed byte count, then the
- * magnitude big-endian. */
-ORVEK_API size_t nxz_out_raw(FILE *stream, nxz_srcptr x);
-ORVEK_API size_t nxz_inp_raw(nxz_ptr x, FILE *stream);
-/* Word arrays: order 1 most significant word first, -1 least; endian 1, -1
- * or 0 (host); the top `nails` bits of every word are unused. */
-ORVEK_API void *nxz_export(void *rop, size_t *countp, int order, size_t size, int endian,
-                           size_t nails, nxz_srcptr x);
-ORVEK_API void nxz_import(nxz_ptr x, size_t count, int order, size_t size, int endian,
-                          size_t nails, const void *op);
-ORVEK_API void nxz_dump(nxz_srcptr x);
 
 #ifdef __cplusplus
 }

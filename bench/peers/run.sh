@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Side-by-side timings of orvek against libtommath, Boost.Multiprecision
 # cpp_int, OpenSSL BIGNUM and Python's int. Installs the peers with apt-get.
-#   bench/peers/run.sh [build-dir]
+#   bench/peers/run.sh [build-dir [area]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -20,7 +20,16 @@ if [ ! -f "$build/liborvek.a" ]; then
   cmake --build "$build" -j"$(nproc)" --target orvek_static
 fi
 out=$(mktemp -d)
-g++ -O2 -std=c++20 -DNDEBUG -I"$top/include" "$here/peers.cpp" "$build/liborvek.a" \
-    -ltommath -lcrypto -o "$out/peers"
-"$out/peers" "$here/peers.py"
-rm -rf "$out"
+trap 'rm -rf "$out"' EXIT
+# One program per comparison: peers.cpp (products, division, conversion) and
+# one peers_<area>.cpp per further area, each with its Python side in the
+# .py file of the same name. `run.sh build AREA` runs only peers_AREA.
+only=${2:-}
+for src in "$here"/peers*.cpp; do
+  name=$(basename "$src" .cpp)
+  [ -z "$only" ] || [ "$name" = "peers_$only" ] || [ "$name" = "$only" ] || continue
+  g++ -O2 -std=c++20 -DNDEBUG -I"$top/include" "$src" "$build/liborvek.a" \
+      -ltommath -lcrypto -o "$out/$name"
+  echo "== $name"
+  if [ -f "$here/$name.py" ]; then "$out/$name" "$here/$name.py"; else "$out/$name"; fi
+done
