@@ -181,6 +181,10 @@ ORVEK_API void nxz_clear(nxz_ptr);
 ORVEK_API void nxz_clears(nxz_ptr, ...);
 ORVEK_API nx_ptr nxz_realloc(nxz_ptr, nx_size_t);
 ORVEK_API void nxz_realloc2(nxz_ptr, nx_bits_t);
+/* nxz_array_init(a, count, nbits): count records sharing one block of
+ * count (nbits / 64 + 2) limbs from the allocation hook, each with room for
+ * values of nbits bits; they are never grown or cleared one by one: the
+ * caller frees the block (at a[0]._nx_d) with that size in bytes. */
 ORVEK_API void nxz_array_init(nxz_ptr, nx_size_t, nx_size_t);
 ORVEK_API void nxz_swap(nxz_ptr, nxz_ptr);
 
@@ -389,7 +393,9 @@ ORVEK_API size_t nxz_inp_str_nowhite(nxz_ptr x, FILE *stream, int base, int c, s
 ORVEK_API size_t nxz_out_raw(FILE *stream, nxz_srcptr x);
 ORVEK_API size_t nxz_inp_raw(nxz_ptr x, FILE *stream);
 /* Word arrays: order 1 most significant word first, -1 least; endian 1, -1
- * or 0 (host); the top `nails` bits of every word are unused. */
+ * or 0 (host); the top `nails` bits of every word are unused. A word must
+ * keep a value bit (size >= 1, nails < 8 size): otherwise both calls report
+ * an invalid operation (SIGFPE, then abort). */
 ORVEK_API void *nxz_export(void *rop, size_t *countp, int order, size_t size, int endian,
                            size_t nails, nxz_srcptr x);
 ORVEK_API void nxz_import(nxz_ptr x, size_t count, int order, size_t size, int endian,
