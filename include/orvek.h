@@ -409,6 +409,30 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 /* ========================================================================
  * Integer exact division, divisibility, congruences and modular powers
  * ====================================================================== */
+#define nxz_divexact __orvek_onxz_divexact
+#define nxz_divexact_ui __orvek_onxz_divexact_ui
+#define nxz_divexact_gcd __orvek_onxz_divexact_gcd
+#define nxz_divisible_p __orvek_onxz_divisible_p
+#define nxz_divisible_ui_p __orvek_onxz_divisible_ui_p
+#define nxz_divisible_2exp_p __orvek_onxz_divisible_2exp_p
+#define nxz_congruent_p __orvek_onxz_congruent_p
+#define nxz_congruent_ui_p __orvek_onxz_congruent_ui_p
+#define nxz_congruent_2exp_p __orvek_onxz_congruent_2exp_p
+
+/* q = n / d for d dividing n exactly (d != 0; a zero d is reported as a
+ * division by zero, an inexact division gives an unspecified q). The _gcd
+ * form takes d > 0 and is quick for one-limb divisors. */
+ORVEK_API void nxz_divexact(nxz_ptr q, nxz_srcptr n, nxz_srcptr d);
+ORVEK_API void nxz_divexact_ui(nxz_ptr q, nxz_srcptr n, unsigned long d);
+ORVEK_API void nxz_divexact_gcd(nxz_ptr q, nxz_srcptr a, nxz_srcptr d);
+/* 1 when d (2^b) divides n; 0 divides only 0. */
+ORVEK_API int nxz_divisible_p(nxz_srcptr n, nxz_srcptr d);
+ORVEK_API int nxz_divisible_ui_p(nxz_srcptr n, unsigned long d);
+ORVEK_API int nxz_divisible_2exp_p(nxz_srcptr n, nx_bits_t b);
+/* 1 when a == c modulo d (2^b); modulo 0 means equal. */
+ORVEK_API int nxz_congruent_p(nxz_srcptr a, nxz_srcptr c, nxz_srcptr d);
+ORVEK_API int nxz_congruent_ui_p(nxz_srcptr a, unsigned long c, unsigned long d);
+ORVEK_API int nxz_congruent_2exp_p(nxz_srcptr a, nxz_srcptr c, nx_bits_t b);
 
 /* ========================================================================
  * Integer Jacobi, Legendre and Kronecker symbols
