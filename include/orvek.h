@@ -2,7 +2,12 @@
  *
  * This is the only header a program includes. It is plain C99 and also
  * compiles as C++. Every public name is a macro for its exported symbol:
- * `nxz_add` is `__orvek_onxz_add`, `onx_printf` is `__orvek_onx_printf`.
+ * `nxz_add` is `__orvek_onxz_add`, `nxn_add_n` is `__orvek_onxn_add_n`.
+ *
+ * Reading order: the integer API first (records, assignment, arithmetic,
+ * division, bits, text and binary I/O), then the sections of the other
+ * number types, then the natural-number layer, and last the dispatch
+ * internals and per-processor kernel names, which programs do not call.
  *
  * Conventions: a limb is a 64-bit word; {p, n} is the number
  * p[0] + p[1]*B + ... + p[n-1]*B^(n-1) with B = 2^64. Natural-number
@@ -173,7 +178,9 @@ typedef const nxz_struct *nxz_srcptr;
 #define onx_extract_double __orvek_onx_extract_double
 #define nxn_get_d __orvek_onxn_get_d
 
-/* Storage. */
+/* Storage. nxz_init gives 0 without allocating. nxz_inits and nxz_clears
+ * take a list of records ended by a null pointer:
+ * nxz_inits(a, b, c, (nxz_ptr)0). Clear every record exactly once. */
 ORVEK_API void nxz_init(nxz_ptr);
 ORVEK_API void nxz_inits(nxz_ptr, ...);
 ORVEK_API void nxz_init2(nxz_ptr, nx_bits_t);
@@ -380,7 +387,22 @@ ORVEK_API nx_bits_t nxz_hamdist(nxz_srcptr, nxz_srcptr);
 #define nxz_dump __orvek_onxz_dump
 
 /* Text in bases 2..62; a negative base -2..-36 writes upper-case letters,
- * bases -1, 0, 1 write decimal. On input base 0 reads a 0x, 0b or 0 prefix. */
+ * bases -1, 0, 1 write decimal. On input base 0 reads a 0x, 0b or 0 prefix.
+ *
+ * nxz_get_str with a null str allocates strlen + 1 bytes through the
+ * allocation hook; release the string through the free hook with that size:
+ *   void (*f)(void *, size_t); onx_get_memory_functions(0, 0, &f);
+ *   f(s, strlen(s) + 1);
+ * With a buffer it writes there (nxz_sizeinbase + 2 bytes suffice) and
+ * returns it. Both return a null pointer for a base outside -36..62.
+ * nxz_set_str returns 0, or -1 when the text is not a number in the base
+ * (white space is allowed anywhere); then x is left unchanged.
+ * nxz_inp_str skips leading white space, reads as many digits as match and
+ * pushes the next character back; it returns the count of characters read,
+ * or 0 with x unchanged when no number starts there.
+ * nxz_out_str returns the count of characters written, 0 on a stream error.
+ * nxz_sizeinbase gives the digit count of |x|, exact in power-of-two bases
+ * and possibly one too large in the others; 1 for 0. */
 ORVEK_API char *nxz_get_str(char *str, int base, nxz_srcptr x);
 ORVEK_API int nxz_set_str(nxz_ptr x, const char *str, int base);
 ORVEK_API int nxz_init_set_str(nxz_ptr x, const char *str, int base);
@@ -389,7 +411,8 @@ ORVEK_API size_t nxz_out_str(FILE *stream, int base, nxz_srcptr x);
 ORVEK_API size_t nxz_inp_str(nxz_ptr x, FILE *stream, int base);
 ORVEK_API size_t nxz_inp_str_nowhite(nxz_ptr x, FILE *stream, int base, int c, size_t nread);
 /* Portable binary form: 4-byte big-endian signed byte count, then the
- * magnitude big-endian. */
+ * magnitude big-endian. Both return the bytes moved; nxz_out_raw 0 on a
+ * stream error, nxz_inp_raw 0 on short input, with x unchanged. */
 ORVEK_API size_t nxz_out_raw(FILE *stream, nxz_srcptr x);
 ORVEK_API size_t nxz_inp_raw(nxz_ptr x, FILE *stream);
 /* Word arrays: order 1 most significant word first, -1 least; endian 1, -1
