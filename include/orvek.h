@@ -464,6 +464,13 @@ ORVEK_API int nxz_congruent_2exp_p(nxz_srcptr a, nxz_srcptr c, nx_bits_t b);
 /* ========================================================================
  * Integer roots, perfect powers and factor removal
  * ====================================================================== */
+#define nxz_sqrt __orvek_onxz_sqrt
+#define nxz_sqrtrem __orvek_onxz_sqrtrem
+
+/* r = floor(sqrt(u)); rem = u - r^2. A negative u is reported as the square
+ * root of a negative number. */
+ORVEK_API void nxz_sqrt(nxz_ptr r, nxz_srcptr u);
+ORVEK_API void nxz_sqrtrem(nxz_ptr r, nxz_ptr rem, nxz_srcptr u);
 
 /* ========================================================================
  * Prime sieve, prime iterator and prime tables
@@ -1354,6 +1361,12 @@ ORVEK_API nx_size_t nxn_compute_powtab(nx_powers_t *powtab, nx_ptr tmp, nx_size_
 /* ========================================================================
  * Square roots, k-th roots and perfect powers
  * ====================================================================== */
+#define nxn_sqrtrem __orvek_onxn_sqrtrem
+
+/* {sp, ceil(nn/2)} = floor(sqrt(N)), np[nn - 1] != 0. With rp, {rp, result}
+ * = N - S^2 (rp has room for nn limbs and may equal np); without, the result
+ * is nonzero iff N is not a square. sp overlaps nothing. */
+ORVEK_API nx_size_t nxn_sqrtrem(nx_ptr sp, nx_ptr rp, nx_srcptr np, nx_size_t nn);
 
 /* ========================================================================
  * Internal: processor dispatch and per-class kernels
