@@ -2,7 +2,12 @@
  *
  * This is the only header a program includes. It is plain C99 and also
  * compiles as C++. Every public name is a macro for its exported symbol:
- * `nxz_add` is `__orvek_onxz_add`, `onx_printf` is `__orvek_onx_printf`.
+ * `nxz_add` is `__orvek_onxz_add`, `nxn_add_n` is `__orvek_onxn_add_n`.
+ *
+ * Reading order: the integer API first (records, assignment, arithmetic,
+ * division, bits, text and binary I/O), then the sections of the other
+ * number types, then the natural-number layer, and last the dispatch
+ * internals and per-processor kernel names, which programs do not call.
  *
  * Conventions: a limb is a 64-bit word; {p, n} is the number
  * p[0] + p[1]*B + ... + p[n-1]*B^(n-1) with B = 2^64. Natural-number
@@ -173,7 +178,9 @@ typedef const nxz_struct *nxz_srcptr;
 #define onx_extract_double __orvek_onx_extract_double
 #define nxn_get_d __orvek_onxn_get_d
 
-/* Storage. */
+/* Storage. nxz_init gives 0 without allocating. nxz_inits and nxz_clears
+ * take a list of records ended by a null pointer:
+ * nxz_inits(a, b, c, (nxz_ptr)0). Clear every record exactly once. */
 ORVEK_API void nxz_init(nxz_ptr);
 ORVEK_API void nxz_inits(nxz_ptr, ...);
 ORVEK_API void nxz_init2(nxz_ptr, nx_bits_t);
@@ -181,6 +188,10 @@ ORVEK_API void nxz_clear(nxz_ptr);
 ORVEK_API void nxz_clears(nxz_ptr, ...);
 ORVEK_API nx_ptr nxz_realloc(nxz_ptr, nx_size_t);
 ORVEK_API void nxz_realloc2(nxz_ptr, nx_bits_t);
+/* nxz_array_init(a, count, nbits): count records sharing one block of
+ * count (nbits / 64 + 2) limbs from the allocation hook, each with room for
+ * values of nbits bits; they are never grown or cleared one by one: the
+ * caller frees the block (at a[0]._nx_d) with that size in bytes. */
 ORVEK_API void nxz_array_init(nxz_ptr, nx_size_t, nx_size_t);
 ORVEK_API void nxz_swap(nxz_ptr, nxz_ptr);
 
@@ -376,7 +387,22 @@ ORVEK_API nx_bits_t nxz_hamdist(nxz_srcptr, nxz_srcptr);
 #define nxz_dump __orvek_onxz_dump
 
 /* Text in bases 2..62; a negative base -2..-36 writes upper-case letters,
- * bases -1, 0, 1 write decimal. On input base 0 reads a 0x, 0b or 0 prefix. */
+ * bases -1, 0, 1 write decimal. On input base 0 reads a 0x, 0b or 0 prefix.
+ *
+ * nxz_get_str with a null str allocates strlen + 1 bytes through the
+ * allocation hook; release the string through the free hook with that size:
+ *   void (*f)(void *, size_t); onx_get_memory_functions(0, 0, &f);
+ *   f(s, strlen(s) + 1);
+ * With a buffer it writes there (nxz_sizeinbase + 2 bytes suffice) and
+ * returns it. Both return a null pointer for a base outside -36..62.
+ * nxz_set_str returns 0, or -1 when the text is not a number in the base
+ * (white space is allowed anywhere); then x is left unchanged.
+ * nxz_inp_str skips leading white space, reads as many digits as match and
+ * pushes the next character back; it returns the count of characters read,
+ * or 0 with x unchanged when no number starts there.
+ * nxz_out_str returns the count of characters written, 0 on a stream error.
+ * nxz_sizeinbase gives the digit count of |x|, exact in power-of-two bases
+ * and possibly one too large in the others; 1 for 0. */
 ORVEK_API char *nxz_get_str(char *str, int base, nxz_srcptr x);
 ORVEK_API int nxz_set_str(nxz_ptr x, const char *str, int base);
 ORVEK_API int nxz_init_set_str(nxz_ptr x, const char *str, int base);
@@ -385,11 +411,14 @@ ORVEK_API size_t nxz_out_str(FILE *stream, int base, nxz_srcptr x);
 ORVEK_API size_t nxz_inp_str(nxz_ptr x, FILE *stream, int base);
 ORVEK_API size_t nxz_inp_str_nowhite(nxz_ptr x, FILE *stream, int base, int c, size_t nread);
 /* Portable binary form: 4-byte big-endian signed byte count, then the
- * magnitude big-endian. */
+ * magnitude big-endian. Both return the bytes moved; nxz_out_raw 0 on a
+ * stream error, nxz_inp_raw 0 on short input, with x unchanged. */
 ORVEK_API size_t nxz_out_raw(FILE *stream, nxz_srcptr x);
 ORVEK_API size_t nxz_inp_raw(nxz_ptr x, FILE *stream);
 /* Word arrays: order 1 most significant word first, -1 least; endian 1, -1
- * or 0 (host); the top `nails` bits of every word are unused. */
+ * or 0 (host); the top `nails` bits of every word are unused. A word must
+ * keep a value bit (size >= 1, nails < 8 size): otherwise both calls report
+ * an invalid operation (SIGFPE, then abort). */
 ORVEK_API void *nxz_export(void *rop, size_t *countp, int order, size_t size, int endian,
                            size_t nails, nxz_srcptr x);
 ORVEK_API void nxz_import(nxz_ptr x, size_t count, int order, size_t size, int endian,
@@ -403,6 +432,30 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 /* ========================================================================
  * Integer exact division, divisibility, congruences and modular powers
  * ====================================================================== */
+#define nxz_divexact __orvek_onxz_divexact
+#define nxz_divexact_ui __orvek_onxz_divexact_ui
+#define nxz_divexact_gcd __orvek_onxz_divexact_gcd
+#define nxz_divisible_p __orvek_onxz_divisible_p
+#define nxz_divisible_ui_p __orvek_onxz_divisible_ui_p
+#define nxz_divisible_2exp_p __orvek_onxz_divisible_2exp_p
+#define nxz_congruent_p __orvek_onxz_congruent_p
+#define nxz_congruent_ui_p __orvek_onxz_congruent_ui_p
+#define nxz_congruent_2exp_p __orvek_onxz_congruent_2exp_p
+
+/* q = n / d for d dividing n exactly (d != 0; a zero d is reported as a
+ * division by zero, an inexact division gives an unspecified q). The _gcd
+ * form takes d > 0 and is quick for one-limb divisors. */
+ORVEK_API void nxz_divexact(nxz_ptr q, nxz_srcptr n, nxz_srcptr d);
+ORVEK_API void nxz_divexact_ui(nxz_ptr q, nxz_srcptr n, unsigned long d);
+ORVEK_API void nxz_divexact_gcd(nxz_ptr q, nxz_srcptr a, nxz_srcptr d);
+/* 1 when d (2^b) divides n; 0 divides only 0. */
+ORVEK_API int nxz_divisible_p(nxz_srcptr n, nxz_srcptr d);
+ORVEK_API int nxz_divisible_ui_p(nxz_srcptr n, unsigned long d);
+ORVEK_API int nxz_divisible_2exp_p(nxz_srcptr n, nx_bits_t b);
+/* 1 when a == c modulo d (2^b); modulo 0 means equal. */
+ORVEK_API int nxz_congruent_p(nxz_srcptr a, nxz_srcptr c, nxz_srcptr d);
+ORVEK_API int nxz_congruent_ui_p(nxz_srcptr a, unsigned long c, unsigned long d);
+ORVEK_API int nxz_congruent_2exp_p(nxz_srcptr a, nxz_srcptr c, nx_bits_t b);
 
 /* ========================================================================
  * Integer Jacobi, Legendre and Kronecker symbols
