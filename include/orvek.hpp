@@ -227,19 +227,13 @@ class integer {
   template <class T>
   detail::if_int<T, integer&> operator+=(T v) {
     if (!detail::is_word_v<T>) return *this += integer(v);
-    if (detail::is_signed_v<T> && v < 0)
-      nxz_sub_ui(z_, z_, detail::word_magnitude(v));
-    else
-      nxz_add_ui(z_, z_, static_cast<unsigned long>(v));
+    add_word(v, false);
     return *this;
   }
   template <class T>
   detail::if_int<T, integer&> operator-=(T v) {
     if (!detail::is_word_v<T>) return *this -= integer(v);
-    if (detail::is_signed_v<T> && v < 0)
-      nxz_add_ui(z_, z_, detail::word_magnitude(v));
-    else
-      nxz_sub_ui(z_, z_, static_cast<unsigned long>(v));
+    add_word(v, true);
     return *this;
   }
   template <class T>
@@ -290,6 +284,12 @@ class integer {
   }
 
  private:
+  // this +- v for a word-sized v: the magnitude added or taken off.
+  template <class T>
+  void add_word(T v, bool subtract) {
+    const bool take_off = (detail::is_signed_v<T> && v < 0) != subtract;
+    (take_off ? nxz_sub_ui : nxz_add_ui)(z_, z_, detail::word_magnitude(v));
+  }
   template <class T>
   void assign_int(T v) {
     if (detail::is_word_v<T>) {
