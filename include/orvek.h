@@ -441,6 +441,8 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 #define nxz_congruent_p __orvek_onxz_congruent_p
 #define nxz_congruent_ui_p __orvek_onxz_congruent_ui_p
 #define nxz_congruent_2exp_p __orvek_onxz_congruent_2exp_p
+#define nxz_powm __orvek_onxz_powm
+#define nxz_powm_ui __orvek_onxz_powm_ui
 
 /* q = n / d for d dividing n exactly (d != 0; a zero d is reported as a
  * division by zero, an inexact division gives an unspecified q). The _gcd
@@ -456,6 +458,11 @@ ORVEK_API int nxz_divisible_2exp_p(nxz_srcptr n, nx_bits_t b);
 ORVEK_API int nxz_congruent_p(nxz_srcptr a, nxz_srcptr c, nxz_srcptr d);
 ORVEK_API int nxz_congruent_ui_p(nxz_srcptr a, unsigned long c, unsigned long d);
 ORVEK_API int nxz_congruent_2exp_p(nxz_srcptr a, nxz_srcptr c, nx_bits_t b);
+/* r = b^e mod |m| in [0, |m|); m = 0 is a division by zero, and so is e < 0
+ * when b has no inverse modulo m. The _sec form runs in time and memory
+ * pattern independent of b and e; it needs m odd and e >= 0. */
+ORVEK_API void nxz_powm(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m);
+ORVEK_API void nxz_powm_ui(nxz_ptr r, nxz_srcptr b, unsigned long e, nxz_srcptr m);
 
 /* ========================================================================
  * Integer Jacobi, Legendre and Kronecker symbols
@@ -1357,6 +1364,23 @@ ORVEK_API nx_size_t nxn_compute_powtab(nx_powers_t *powtab, nx_ptr tmp, nx_size_
 /* ========================================================================
  * Montgomery reduction, modular powers and the side-channel-silent family
  * ====================================================================== */
+#define nxn_redc_n __orvek_onxn_redc_n
+#define nxn_powm __orvek_onxn_powm
+#define nxn_powlo __orvek_onxn_powlo
+
+/* M = {mp, n} odd with mp[n - 1] != 0. Montgomery reduction of the 2n-limb
+ * U: {rp, n} = U B^-n mod M for U < M B^n, ip = 1/M mod B^n (n limbs); U is
+ * not modified. (nxn_redc_1 and nxn_redc_2, the dispatched one- and
+ * two-limb forms, are declared with the kernels.) */
+ORVEK_API void nxn_redc_n(nx_ptr rp, nx_srcptr up, nx_srcptr mp, nx_size_t n, nx_srcptr ip);
+/* {rp, n} = {bp, bn}^E mod M, fully reduced, for E = {ep, en}, en >= 1,
+ * ep[en - 1] != 0, bn >= 1 (the base may exceed M); tp holds
+ * max(2n, nxn_binvert_itch(n)) limbs. rp overlaps nothing. */
+ORVEK_API void nxn_powm(nx_ptr rp, nx_srcptr bp, nx_size_t bn, nx_srcptr ep, nx_size_t en,
+                        nx_srcptr mp, nx_size_t n, nx_ptr tp);
+/* {rp, n} = {bp, n}^E mod B^n, E as for nxn_powm; tp holds n limbs. */
+ORVEK_API void nxn_powlo(nx_ptr rp, nx_srcptr bp, nx_srcptr ep, nx_size_t en, nx_size_t n,
+                         nx_ptr tp);
 
 /* ========================================================================
  * Square roots, k-th roots and perfect powers
