@@ -482,6 +482,50 @@ ORVEK_API void nxz_sqrtrem(nxz_ptr r, nxz_ptr rem, nxz_srcptr u);
 /* ========================================================================
  * Prime sieve, prime iterator and prime tables
  * ====================================================================== */
+#define onx_primesieve __orvek_onx_primesieve
+#define onx_init_primesieve __orvek_onx_init_primesieve
+#define onx_nextprime __orvek_onx_nextprime
+#define onx_primes_ptab __orvek_onx_primes_ptab
+#define onx_primes_dtab __orvek_onx_primes_dtab
+
+/* Prime iterator: a sieve of 512 odd numbers at a time. Byte i of marks
+ * stands for block_base + 2i (nonzero: composite); marks[512] stays 0. */
+typedef struct {
+  long next_index;           /* where the search for the next prime goes on */
+  unsigned long block_base;  /* the odd number of marks[0] */
+  long root_bound;           /* floor(sqrt(block_base + 1023)) */
+  unsigned char marks[513];
+} onx_sieve_state_t;
+
+/* A fresh iterator; onx_nextprime then yields 2, 3, 5, 7, ... */
+ORVEK_API void onx_init_primesieve(onx_sieve_state_t *ps);
+ORVEK_API unsigned long onx_nextprime(onx_sieve_state_t *ps);
+
+/* Bit sieve of the numbers coprime to 6 from 5 to n (n >= 5): bit i stands
+ * for 3i + 5 - (i mod 2) and is set for composites and for numbers above n.
+ * bits holds ((n - 5) | 1) / 192 + 1 limbs; returns the count of primes p,
+ * 5 <= p <= n. */
+ORVEK_API unsigned long onx_primesieve(nx_limb_t *bits, unsigned long n);
+
+/* Trial-division tables: groups of consecutive odd primes from 3 whose
+ * product fits a limb. A group holds the product, the record of
+ * nxn_mod_1s_4p_cps for it, the index of its first prime in
+ * onx_primes_dtab and its prime count; per prime, its inverse modulo B and
+ * floor((B - 1) / p), so that p divides r exactly when r * binv <= lim. */
+#define ONX_PRIMES_PTAB_ENTRIES 199
+#define ONX_PRIMES_DTAB_ENTRIES 1030
+typedef struct {
+  nx_limb_t ppp;
+  nx_limb_t cps[7];
+  unsigned int idx;
+  unsigned int np;
+} onx_primes_ptab_t;
+typedef struct {
+  nx_limb_t binv;
+  nx_limb_t lim;
+} onx_primes_dtab_t;
+ORVEK_API extern const onx_primes_ptab_t onx_primes_ptab[ONX_PRIMES_PTAB_ENTRIES];
+ORVEK_API extern const onx_primes_dtab_t onx_primes_dtab[ONX_PRIMES_DTAB_ENTRIES];
 
 /* ========================================================================
  * Integer primality testing and prime generation
@@ -1386,11 +1430,17 @@ ORVEK_API void nxn_powlo(nx_ptr rp, nx_srcptr bp, nx_srcptr ep, nx_size_t en, nx
  * Square roots, k-th roots and perfect powers
  * ====================================================================== */
 #define nxn_sqrtrem __orvek_onxn_sqrtrem
+#define nxn_trialdiv __orvek_onxn_trialdiv
 
 /* {sp, ceil(nn/2)} = floor(sqrt(N)), np[nn - 1] != 0. With rp, {rp, result}
  * = N - S^2 (rp has room for nn limbs and may equal np); without, the result
  * is nonzero iff N is not a square. sp overlaps nothing. */
 ORVEK_API nx_size_t nxn_sqrtrem(nx_ptr sp, nx_ptr rp, nx_srcptr np, nx_size_t nn);
+
+/* The first prime of the tables dividing {tp, tn} (tn >= 1), trying groups
+ * (onx_primes_ptab) from *where on while fewer than nprimes primes were tried; 0 if none.
+ * *where is left at the group of the prime found, to resume from. */
+ORVEK_API nx_limb_t nxn_trialdiv(nx_srcptr tp, nx_size_t tn, nx_size_t nprimes, int *where);
 
 /* ========================================================================
  * Internal: processor dispatch and per-class kernels
