@@ -546,6 +546,120 @@ ORVEK_API extern const onx_primes_dtab_t onx_primes_dtab[ONX_PRIMES_DTAB_ENTRIES
 /* ========================================================================
  * Rationals
  * ====================================================================== */
+/* A fraction as two integer records: the numerator carries the sign, the
+ * denominator is positive, the two have no common factor, and 0 is 0/1.
+ * Arithmetic and comparison take canonical operands and give canonical
+ * results; any operand may be the result record. The storing functions
+ * (nxq_set_ui, nxq_set_si, nxq_set_num, nxq_set_den, nxq_set_str,
+ * nxq_inp_str) keep the parts as given: call nxq_canonicalize after them
+ * unless the parts are known to be in lowest terms. Division by zero (in
+ * nxq_div, nxq_inv, nxq_canonicalize, nxq_cmp_ui with den2 = 0) raises
+ * SIGFPE and aborts. */
+typedef struct {
+  nxz_struct _nx_numer;
+  nxz_struct _nx_denom;
+} nxq_struct;
+typedef nxq_struct nxq_t[1];
+typedef nxq_struct *nxq_ptr;
+typedef const nxq_struct *nxq_srcptr;
+
+#define nxq_init __orvek_onxq_init
+#define nxq_inits __orvek_onxq_inits
+#define nxq_clear __orvek_onxq_clear
+#define nxq_clears __orvek_onxq_clears
+#define nxq_set __orvek_onxq_set
+#define nxq_set_z __orvek_onxq_set_z
+#define nxq_set_ui __orvek_onxq_set_ui
+#define nxq_set_si __orvek_onxq_set_si
+#define nxq_set_num __orvek_onxq_set_num
+#define nxq_set_den __orvek_onxq_set_den
+#define nxq_get_num __orvek_onxq_get_num
+#define nxq_get_den __orvek_onxq_get_den
+#define nxq_swap __orvek_onxq_swap
+#define nxq_neg __orvek_onxq_neg
+#define nxq_abs __orvek_onxq_abs
+#define nxq_inv __orvek_onxq_inv
+#define nxq_canonicalize __orvek_onxq_canonicalize
+#define nxq_add __orvek_onxq_add
+#define nxq_sub __orvek_onxq_sub
+#define nxq_mul __orvek_onxq_mul
+#define nxq_div __orvek_onxq_div
+#define nxq_mul_2exp __orvek_onxq_mul_2exp
+#define nxq_div_2exp __orvek_onxq_div_2exp
+#define nxq_cmp __orvek_onxq_cmp
+#define nxq_cmp_z __orvek_onxq_cmp_z
+#define nxq_cmp_ui __orvek_onxq_cmp_ui
+#define nxq_cmp_si __orvek_onxq_cmp_si
+#define nxq_equal __orvek_onxq_equal
+#define nxq_get_d __orvek_onxq_get_d
+#define nxq_set_d __orvek_onxq_set_d
+#define nxq_get_str __orvek_onxq_get_str
+#define nxq_set_str __orvek_onxq_set_str
+#define nxq_inp_str __orvek_onxq_inp_str
+#define nxq_out_str __orvek_onxq_out_str
+#define nxz_set_q __orvek_onxz_set_q
+
+/* Storage: nxq_init gives 0/1; the lists of nxq_inits and nxq_clears end
+ * with a null pointer. */
+ORVEK_API void nxq_init(nxq_ptr);
+ORVEK_API void nxq_inits(nxq_ptr, ...);
+ORVEK_API void nxq_clear(nxq_ptr);
+ORVEK_API void nxq_clears(nxq_ptr, ...);
+ORVEK_API void nxq_swap(nxq_ptr, nxq_ptr);
+
+/* Assignment. nxq_set_ui and nxq_set_si store num/den as given (a zero
+ * numerator stores 0/1, a zero den a zero denominator). */
+ORVEK_API void nxq_set(nxq_ptr, nxq_srcptr);
+ORVEK_API void nxq_set_z(nxq_ptr, nxz_srcptr);
+ORVEK_API void nxq_set_ui(nxq_ptr, unsigned long num, unsigned long den);
+ORVEK_API void nxq_set_si(nxq_ptr, long num, unsigned long den);
+ORVEK_API void nxq_set_num(nxq_ptr, nxz_srcptr);
+ORVEK_API void nxq_set_den(nxq_ptr, nxz_srcptr);
+ORVEK_API void nxq_get_num(nxz_ptr, nxq_srcptr);
+ORVEK_API void nxq_get_den(nxz_ptr, nxq_srcptr);
+ORVEK_API void nxq_canonicalize(nxq_ptr);
+/* The exact value of a finite double, canonical; NaN and infinities raise
+ * SIGFPE. nxq_get_d truncates towards zero. nxz_set_q truncates the
+ * quotient towards zero. */
+ORVEK_API void nxq_set_d(nxq_ptr, double);
+ORVEK_API double nxq_get_d(nxq_srcptr);
+ORVEK_API void nxz_set_q(nxz_ptr, nxq_srcptr);
+
+/* Arithmetic, cancelling common factors before multiplying. */
+ORVEK_API void nxq_neg(nxq_ptr, nxq_srcptr);
+ORVEK_API void nxq_abs(nxq_ptr, nxq_srcptr);
+ORVEK_API void nxq_inv(nxq_ptr, nxq_srcptr);
+ORVEK_API void nxq_add(nxq_ptr, nxq_srcptr, nxq_srcptr);
+ORVEK_API void nxq_sub(nxq_ptr, nxq_srcptr, nxq_srcptr);
+ORVEK_API void nxq_mul(nxq_ptr, nxq_srcptr, nxq_srcptr);
+ORVEK_API void nxq_div(nxq_ptr, nxq_srcptr, nxq_srcptr);
+ORVEK_API void nxq_mul_2exp(nxq_ptr, nxq_srcptr, nx_bits_t);
+ORVEK_API void nxq_div_2exp(nxq_ptr, nxq_srcptr, nx_bits_t);
+
+/* Comparisons: the sign of the result is the answer. nxq_cmp_ui and
+ * nxq_cmp_si compare with num2/den2, which need not be in lowest terms. */
+ORVEK_API int nxq_cmp(nxq_srcptr, nxq_srcptr);
+ORVEK_API int nxq_cmp_z(nxq_srcptr, nxz_srcptr);
+ORVEK_API int nxq_cmp_ui(nxq_srcptr, unsigned long num2, unsigned long den2);
+ORVEK_API int nxq_cmp_si(nxq_srcptr, long num2, unsigned long den2);
+/* 1 when equal, else 0. */
+ORVEK_API int nxq_equal(nxq_srcptr, nxq_srcptr);
+
+/* Text: the numerator, then "/" and the denominator unless it is 1, in the
+ * bases of nxz_get_str. nxq_get_str with a null str allocates strlen + 1
+ * bytes (release them through the free hook with that size), and returns
+ * null for a base outside -36..62. nxq_set_str returns 0, or -1 with x
+ * unchanged when a part is not a number. nxq_inp_str reads a numerator and
+ * an optional "/" and denominator (no white space after the "/"); it
+ * returns the characters read, or 0: x unchanged when no numerator starts
+ * there, x = 0/1 when the denominator does not parse. nxq_out_str returns
+ * the characters written, 0 on a stream error. Null streams are standard
+ * input and output. */
+ORVEK_API char *nxq_get_str(char *str, int base, nxq_srcptr x);
+ORVEK_API int nxq_set_str(nxq_ptr x, const char *str, int base);
+ORVEK_API size_t nxq_inp_str(nxq_ptr x, FILE *stream, int base);
+ORVEK_API size_t nxq_out_str(FILE *stream, int base, nxq_srcptr x);
+
 
 /* ========================================================================
  * Floats
