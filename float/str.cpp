@@ -167,7 +167,7 @@ char* nxf_get_str(char* buf, nx_expo_t* expp, int base, size_t n_digits, nxf_src
     size_t room = in == 0 ? 2 : nxn_sizeinbase(ip, in, base) + 1;
     unsigned char* dig = static_cast<unsigned char*>(ORVEK_TMP_BYTES(tmp, room));
     size_t dn = in == 0 ? 0 : nxn_get_str(dig, base, ip, in);
-    nx_expo_t exp10 = nx_expo_t(dn) - k;
+    nx_expo_t exp10 = nx_expo_t(dn) + k;
     if (dn > n_digits) {
       // Round half up at the first dropped digit.
       if (2 * unsigned(dig[n_digits]) >= unsigned(base)) {
