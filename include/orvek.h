@@ -2,7 +2,12 @@
  *
  * This is the only header a program includes. It is plain C99 and also
  * compiles as C++. Every public name is a macro for its exported symbol:
- * `nxz_add` is `__orvek_onxz_add`, `onx_printf` is `__orvek_onx_printf`.
+ * `nxz_add` is `__orvek_onxz_add`, `nxn_add_n` is `__orvek_onxn_add_n`.
+ *
+ * Reading order: the integer API first (records, assignment, arithmetic,
+ * division, bits, text and binary I/O), then the sections of the other
+ * number types, then the natural-number layer, and last the dispatch
+ * internals and per-processor kernel names, which programs do not call.
  *
  * Conventions: a limb is a 64-bit word; {p, n} is the number
  * p[0] + p[1]*B + ... + p[n-1]*B^(n-1) with B = 2^64. Natural-number
@@ -173,7 +178,9 @@ typedef const nxz_struct *nxz_srcptr;
 #define onx_extract_double __orvek_onx_extract_double
 #define nxn_get_d __orvek_onxn_get_d
 
-/* Storage. */
+/* Storage. nxz_init gives 0 without allocating. nxz_inits and nxz_clears
+ * take a list of records ended by a null pointer:
+ * nxz_inits(a, b, c, (nxz_ptr)0). Clear every record exactly once. */
 ORVEK_API void nxz_init(nxz_ptr);
 ORVEK_API void nxz_inits(nxz_ptr, ...);
 ORVEK_API void nxz_init2(nxz_ptr, nx_bits_t);
@@ -181,6 +188,10 @@ ORVEK_API void nxz_clear(nxz_ptr);
 ORVEK_API void nxz_clears(nxz_ptr, ...);
 ORVEK_API nx_ptr nxz_realloc(nxz_ptr, nx_size_t);
 ORVEK_API void nxz_realloc2(nxz_ptr, nx_bits_t);
+/* nxz_array_init(a, count, nbits): count records sharing one block of
+ * count (nbits / 64 + 2) limbs from the allocation hook, each with room for
+ * values of nbits bits; they are never grown or cleared one by one: the
+ * caller frees the block (at a[0]._nx_d) with that size in bytes. */
 ORVEK_API void nxz_array_init(nxz_ptr, nx_size_t, nx_size_t);
 ORVEK_API void nxz_swap(nxz_ptr, nxz_ptr);
 
@@ -376,7 +387,22 @@ ORVEK_API nx_bits_t nxz_hamdist(nxz_srcptr, nxz_srcptr);
 #define nxz_dump __orvek_onxz_dump
 
 /* Text in bases 2..62; a negative base -2..-36 writes upper-case letters,
- * bases -1, 0, 1 write decimal. On input base 0 reads a 0x, 0b or 0 prefix. */
+ * bases -1, 0, 1 write decimal. On input base 0 reads a 0x, 0b or 0 prefix.
+ *
+ * nxz_get_str with a null str allocates strlen + 1 bytes through the
+ * allocation hook; release the string through the free hook with that size:
+ *   void (*f)(void *, size_t); onx_get_memory_functions(0, 0, &f);
+ *   f(s, strlen(s) + 1);
+ * With a buffer it writes there (nxz_sizeinbase + 2 bytes suffice) and
+ * returns it. Both return a null pointer for a base outside -36..62.
+ * nxz_set_str returns 0, or -1 when the text is not a number in the base
+ * (white space is allowed anywhere); then x is left unchanged.
+ * nxz_inp_str skips leading white space, reads as many digits as match and
+ * pushes the next character back; it returns the count of characters read,
+ * or 0 with x unchanged when no number starts there.
+ * nxz_out_str returns the count of characters written, 0 on a stream error.
+ * nxz_sizeinbase gives the digit count of |x|, exact in power-of-two bases
+ * and possibly one too large in the others; 1 for 0. */
 ORVEK_API char *nxz_get_str(char *str, int base, nxz_srcptr x);
 ORVEK_API int nxz_set_str(nxz_ptr x, const char *str, int base);
 ORVEK_API int nxz_init_set_str(nxz_ptr x, const char *str, int base);
@@ -385,11 +411,14 @@ ORVEK_API size_t nxz_out_str(FILE *stream, int base, nxz_srcptr x);
 ORVEK_API size_t nxz_inp_str(nxz_ptr x, FILE *stream, int base);
 ORVEK_API size_t nxz_inp_str_nowhite(nxz_ptr x, FILE *stream, int base, int c, size_t nread);
 /* Portable binary form: 4-byte big-endian signed byte count, then the
- * magnitude big-endian. */
+ * magnitude big-endian. Both return the bytes moved; nxz_out_raw 0 on a
+ * stream error, nxz_inp_raw 0 on short input, with x unchanged. */
 ORVEK_API size_t nxz_out_raw(FILE *stream, nxz_srcptr x);
 ORVEK_API size_t nxz_inp_raw(nxz_ptr x, FILE *stream);
 /* Word arrays: order 1 most significant word first, -1 least; endian 1, -1
- * or 0 (host); the top `nails` bits of every word are unused. */
+ * or 0 (host); the top `nails` bits of every word are unused. A word must
+ * keep a value bit (size >= 1, nails < 8 size): otherwise both calls report
+ * an invalid operation (SIGFPE, then abort). */
 ORVEK_API void *nxz_export(void *rop, size_t *countp, int order, size_t size, int endian,
                            size_t nails, nxz_srcptr x);
 ORVEK_API void nxz_import(nxz_ptr x, size_t count, int order, size_t size, int endian,
@@ -403,6 +432,30 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 /* ========================================================================
  * Integer exact division, divisibility, congruences and modular powers
  * ====================================================================== */
+#define nxz_divexact __orvek_onxz_divexact
+#define nxz_divexact_ui __orvek_onxz_divexact_ui
+#define nxz_divexact_gcd __orvek_onxz_divexact_gcd
+#define nxz_divisible_p __orvek_onxz_divisible_p
+#define nxz_divisible_ui_p __orvek_onxz_divisible_ui_p
+#define nxz_divisible_2exp_p __orvek_onxz_divisible_2exp_p
+#define nxz_congruent_p __orvek_onxz_congruent_p
+#define nxz_congruent_ui_p __orvek_onxz_congruent_ui_p
+#define nxz_congruent_2exp_p __orvek_onxz_congruent_2exp_p
+
+/* q = n / d for d dividing n exactly (d != 0; a zero d is reported as a
+ * division by zero, an inexact division gives an unspecified q). The _gcd
+ * form takes d > 0 and is quick for one-limb divisors. */
+ORVEK_API void nxz_divexact(nxz_ptr q, nxz_srcptr n, nxz_srcptr d);
+ORVEK_API void nxz_divexact_ui(nxz_ptr q, nxz_srcptr n, unsigned long d);
+ORVEK_API void nxz_divexact_gcd(nxz_ptr q, nxz_srcptr a, nxz_srcptr d);
+/* 1 when d (2^b) divides n; 0 divides only 0. */
+ORVEK_API int nxz_divisible_p(nxz_srcptr n, nxz_srcptr d);
+ORVEK_API int nxz_divisible_ui_p(nxz_srcptr n, unsigned long d);
+ORVEK_API int nxz_divisible_2exp_p(nxz_srcptr n, nx_bits_t b);
+/* 1 when a == c modulo d (2^b); modulo 0 means equal. */
+ORVEK_API int nxz_congruent_p(nxz_srcptr a, nxz_srcptr c, nxz_srcptr d);
+ORVEK_API int nxz_congruent_ui_p(nxz_srcptr a, unsigned long c, unsigned long d);
+ORVEK_API int nxz_congruent_2exp_p(nxz_srcptr a, nxz_srcptr c, nx_bits_t b);
 
 /* ========================================================================
  * Integer Jacobi, Legendre and Kronecker symbols
@@ -411,6 +464,13 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 /* ========================================================================
  * Integer roots, perfect powers and factor removal
  * ====================================================================== */
+#define nxz_sqrt __orvek_onxz_sqrt
+#define nxz_sqrtrem __orvek_onxz_sqrtrem
+
+/* r = floor(sqrt(u)); rem = u - r^2. A negative u is reported as the square
+ * root of a negative number. */
+ORVEK_API void nxz_sqrt(nxz_ptr r, nxz_srcptr u);
+ORVEK_API void nxz_sqrtrem(nxz_ptr r, nxz_ptr rem, nxz_srcptr u);
 
 /* ========================================================================
  * Prime sieve, prime iterator and prime tables
@@ -615,10 +675,147 @@ ORVEK_API void nxf_dump(nxf_srcptr);
 /* ========================================================================
  * Formatted output
  * ====================================================================== */
+#define onx_printf __orvek_onx_printf
+#define onx_vprintf __orvek_onx_vprintf
+#define onx_fprintf __orvek_onx_fprintf
+#define onx_vfprintf __orvek_onx_vfprintf
+#define onx_sprintf __orvek_onx_sprintf
+#define onx_vsprintf __orvek_onx_vsprintf
+#define onx_snprintf __orvek_onx_snprintf
+#define onx_vsnprintf __orvek_onx_vsnprintf
+#define onx_asprintf __orvek_onx_asprintf
+#define onx_vasprintf __orvek_onx_vasprintf
+#define onx_doprnt __orvek_onx_doprnt
+#define onx_doprnt_integer __orvek_onx_doprnt_integer
+#define onx_asprintf_memory __orvek_onx_asprintf_memory
+#define onx_asprintf_reps __orvek_onx_asprintf_reps
+#define onx_asprintf_final __orvek_onx_asprintf_final
+#define onx_fprintf_funs __orvek_onx_fprintf_funs
+#define onx_sprintf_funs __orvek_onx_sprintf_funs
+#define onx_snprintf_funs __orvek_onx_snprintf_funs
+#define onx_asprintf_funs __orvek_onx_asprintf_funs
+
+/* printf-style output with directives for the library's numbers: the type
+ * letters Z (nxz_t *), Q (nxq_t *), F (nxf_t *), N (limb pointer, then an int
+ * size whose sign is the number's) and M (one limb) before a conversion
+ * letter, as in "%#Zx" or "%.10Fe". Standard directives go to the C library.
+ * Every function returns the number of characters produced, or -1. */
+
+/* An output target: four functions taking the target's state first; each
+ * returns the characters it accounts for, or -1. `final` may be null. */
+typedef int (*onx_doprnt_format_t)(void *state, const char *fmt, va_list ap);
+typedef int (*onx_doprnt_memory_t)(void *state, const char *bytes, size_t len);
+typedef int (*onx_doprnt_reps_t)(void *state, int c, int count);
+typedef int (*onx_doprnt_final_t)(void *state);
+typedef struct onx_print_funs {
+  onx_doprnt_format_t format; /* a stretch of standard directives */
+  onx_doprnt_memory_t memory; /* len bytes */
+  onx_doprnt_reps_t reps;     /* c, count times */
+  onx_doprnt_final_t final;   /* once after success, or null */
+} onx_print_funs_t;
+
+/* The state of a bounded buffer: write position and bytes left there,
+ * including the one kept for the terminator. */
+typedef struct onx_snprintf_state {
+  char *pos;
+  size_t room;
+} onx_snprintf_state_t;
+
+/* The state of an allocated string: where the finished pointer goes, the
+ * text so far (from the allocation hook), bytes used and allocated. */
+typedef struct onx_asprintf_state {
+  char **dest;
+  char *text;
+  size_t used;
+  size_t capacity;
+} onx_asprintf_state_t;
+
+/* The layout of one directive, as the engine parsed it. */
+typedef struct onx_print_params {
+  int base;                 /* output base; negative for upper-case digits */
+  int style;                /* floats: 1 fixed, 2 scientific, 3 general */
+  const char *exp_template; /* printf template of the exponent: sign char, long */
+  int exp_in_bits;          /* the exponent is a power of two */
+  char fill_char;           /* padding character */
+  int justify;              /* 0 none, 1 left, 2 right, 3 internal */
+  int precision;            /* -1 for none */
+  int base_prefix;          /* 1 always, 2 never, 3 for a nonzero part */
+  int force_point;          /* print the point with no digits after it */
+  int keep_trailing;        /* pad the fraction with zeros to the precision */
+  char sign_char;           /* sign of a non-negative value: 0, ' ' or '+' */
+  int width;                /* minimum field width */
+} onx_print_params_t;
+
+ORVEK_API extern const onx_print_funs_t onx_fprintf_funs;  /* state: the FILE * */
+ORVEK_API extern const onx_print_funs_t onx_sprintf_funs;  /* state: char ** position */
+ORVEK_API extern const onx_print_funs_t onx_snprintf_funs; /* state: onx_snprintf_state_t * */
+ORVEK_API extern const onx_print_funs_t onx_asprintf_funs; /* state: onx_asprintf_state_t * */
+
+ORVEK_API int onx_printf(const char *fmt, ...);
+ORVEK_API int onx_vprintf(const char *fmt, va_list ap);
+ORVEK_API int onx_fprintf(FILE *stream, const char *fmt, ...);
+ORVEK_API int onx_vfprintf(FILE *stream, const char *fmt, va_list ap);
+ORVEK_API int onx_sprintf(char *buf, const char *fmt, ...);
+ORVEK_API int onx_vsprintf(char *buf, const char *fmt, va_list ap);
+ORVEK_API int onx_snprintf(char *buf, size_t size, const char *fmt, ...);
+ORVEK_API int onx_vsnprintf(char *buf, size_t size, const char *fmt, va_list ap);
+/* *result receives a string from the allocation hook; release it with the
+ * release hook and its length + 1. */
+ORVEK_API int onx_asprintf(char **result, const char *fmt, ...);
+ORVEK_API int onx_vasprintf(char **result, const char *fmt, va_list ap);
+
+ORVEK_API int onx_doprnt(const onx_print_funs_t *funs, void *state, const char *fmt, va_list ap);
+/* Lays out an integer or rational digit string ("-" and "/" allowed). */
+ORVEK_API int onx_doprnt_integer(const onx_print_funs_t *funs, void *state,
+                                 const onx_print_params_t *p, const char *digits);
+ORVEK_API int onx_asprintf_memory(onx_asprintf_state_t *d, const char *bytes, size_t len);
+ORVEK_API int onx_asprintf_reps(onx_asprintf_state_t *d, int c, int count);
+ORVEK_API int onx_asprintf_final(onx_asprintf_state_t *d);
+
 
 /* ========================================================================
  * Formatted input
  * ====================================================================== */
+#define onx_scanf __orvek_onx_scanf
+#define onx_vscanf __orvek_onx_vscanf
+#define onx_fscanf __orvek_onx_fscanf
+#define onx_vfscanf __orvek_onx_vfscanf
+#define onx_sscanf __orvek_onx_sscanf
+#define onx_vsscanf __orvek_onx_vsscanf
+#define onx_doscan __orvek_onx_doscan
+#define onx_fscanf_funs __orvek_onx_fscanf_funs
+#define onx_sscanf_funs __orvek_onx_sscanf_funs
+
+/* scanf-style input with the type letters Z, Q and F for the library's
+ * numbers ("%Zd", "%Qi", "%Ff", "%*Zx", "%10Zd", "%Zn"). Every function
+ * returns the number of directives that assigned a value, or -1 when the end
+ * of input came before the first assignment. */
+
+/* An input source. `scan` runs one standard directive (followed by "%n")
+ * with two pointers; `step` accounts for the characters it consumed; `get`
+ * reads one character (0..255 or EOF); `unget` pushes the last one back. */
+typedef int (*onx_doscan_scan_t)(void *state, const char *fmt, void *p1, void *p2);
+typedef void (*onx_doscan_step_t)(void *state, int count);
+typedef int (*onx_doscan_get_t)(void *state);
+typedef void (*onx_doscan_unget_t)(int c, void *state);
+typedef struct onx_scan_funs {
+  onx_doscan_scan_t scan;
+  onx_doscan_step_t step;
+  onx_doscan_get_t get;
+  onx_doscan_unget_t unget;
+} onx_scan_funs_t;
+
+ORVEK_API extern const onx_scan_funs_t onx_fscanf_funs; /* state: the FILE * */
+ORVEK_API extern const onx_scan_funs_t onx_sscanf_funs; /* state: const char ** position */
+
+ORVEK_API int onx_scanf(const char *fmt, ...);
+ORVEK_API int onx_vscanf(const char *fmt, va_list ap);
+ORVEK_API int onx_fscanf(FILE *stream, const char *fmt, ...);
+ORVEK_API int onx_vfscanf(FILE *stream, const char *fmt, va_list ap);
+ORVEK_API int onx_sscanf(const char *str, const char *fmt, ...);
+ORVEK_API int onx_vsscanf(const char *str, const char *fmt, va_list ap);
+ORVEK_API int onx_doscan(const onx_scan_funs_t *funs, void *state, const char *fmt, va_list ap);
+
 
 /* ========================================================================
  * The natural-number layer
@@ -1336,6 +1533,12 @@ ORVEK_API nx_size_t nxn_compute_powtab(nx_powers_t *powtab, nx_ptr tmp, nx_size_
 /* ========================================================================
  * Square roots, k-th roots and perfect powers
  * ====================================================================== */
+#define nxn_sqrtrem __orvek_onxn_sqrtrem
+
+/* {sp, ceil(nn/2)} = floor(sqrt(N)), np[nn - 1] != 0. With rp, {rp, result}
+ * = N - S^2 (rp has room for nn limbs and may equal np); without, the result
+ * is nonzero iff N is not a square. sp overlaps nothing. */
+ORVEK_API nx_size_t nxn_sqrtrem(nx_ptr sp, nx_ptr rp, nx_srcptr np, nx_size_t nn);
 
 /* ========================================================================
  * Internal: processor dispatch and per-class kernels

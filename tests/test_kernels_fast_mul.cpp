@@ -63,8 +63,25 @@ struct In {
 
 using Failures = FailureLog<10>;
 
+// The BMI2/ADX flag of the x86_64 bodies set to `on` for a scope (and to
+// what the table fill found on this processor afterwards).
+class MulxFlag {
+ public:
+  explicit MulxFlag(bool on) {
+    nxn_cpuvec_init();
+    saved_ = orvek_mulx_adx;
+    orvek_mulx_adx = on && saved_ ? 1 : 0;
+  }
+  ~MulxFlag() { orvek_mulx_adx = saved_; }
+  MulxFlag(const MulxFlag&) = delete;
+  MulxFlag& operator=(const MulxFlag&) = delete;
+
+ private:
+  unsigned char saved_;
+};
+
 // mul_1, addmul_1, submul_1 and their carry-in forms; mul_1 also in place.
-TEST(MulKernelSweep, OneLimbMultipliers) {
+void one_limb_sweep() {
   using Fn = kernels::mul_1_fn;
   using FnC = kernels::mul_1c_fn;
   struct Op {
@@ -116,6 +133,17 @@ TEST(MulKernelSweep, OneLimbMultipliers) {
       }
     }
   }
+}
+
+// The x86_64 bodies take their mulx/adcx/adox path where the processor has
+// BMI2 and ADX, and the base-instruction path where it lacks either.
+TEST(MulKernelSweep, OneLimbMultipliers) {
+  MulxFlag as_filled(true);
+  one_limb_sweep();
+}
+TEST(MulKernelSweep, OneLimbMultipliersWithoutMulx) {
+  MulxFlag cleared(false);
+  one_limb_sweep();
 }
 
 // addmul_2: rp[n] is written and never read, whatever it held.
