@@ -664,6 +664,178 @@ ORVEK_API size_t nxq_out_str(FILE *stream, int base, nxq_srcptr x);
 /* ========================================================================
  * Floats
  * ====================================================================== */
+/* The float record: precision p in limbs (the limb array holds p + 1),
+ * signed size (its sign is the number's sign, 0 the value zero), exponent
+ * e in limbs and the limbs, least significant first. The value is
+ * sign * sum(d[i] * B^(e - n + i)), n = |size|, so 1 is d[0] = 1, size 1,
+ * e = 1. Every operation truncates its operands and its result to the
+ * destination's precision; nothing rounds. */
+typedef struct nxf_struct {
+  int _nx_fprec;        /* precision in limbs */
+  int _nx_size;         /* limbs in use, negative for negative numbers */
+  nx_expo_t _nx_fexp;   /* exponent in limbs */
+  nx_limb_t *_nx_d;     /* p + 1 limbs, the top one non-zero when size != 0 */
+} nxf_struct;
+typedef nxf_struct nxf_t[1];
+typedef nxf_struct *nxf_ptr;
+typedef const nxf_struct *nxf_srcptr;
+
+#define onx_default_fp_limb_precision __orvek_onx_default_fp_limb_precision
+#define nxf_init __orvek_onxf_init
+#define nxf_init2 __orvek_onxf_init2
+#define nxf_inits __orvek_onxf_inits
+#define nxf_clear __orvek_onxf_clear
+#define nxf_clears __orvek_onxf_clears
+#define nxf_set_prec __orvek_onxf_set_prec
+#define nxf_set_prec_raw __orvek_onxf_set_prec_raw
+#define nxf_get_prec __orvek_onxf_get_prec
+#define nxf_set_default_prec __orvek_onxf_set_default_prec
+#define nxf_get_default_prec __orvek_onxf_get_default_prec
+#define nxf_set __orvek_onxf_set
+#define nxf_set_ui __orvek_onxf_set_ui
+#define nxf_set_si __orvek_onxf_set_si
+#define nxf_swap __orvek_onxf_swap
+#define nxf_init_set __orvek_onxf_init_set
+#define nxf_init_set_ui __orvek_onxf_init_set_ui
+#define nxf_init_set_si __orvek_onxf_init_set_si
+#define nxf_add __orvek_onxf_add
+#define nxf_sub __orvek_onxf_sub
+#define nxf_mul __orvek_onxf_mul
+#define nxf_div __orvek_onxf_div
+#define nxf_add_ui __orvek_onxf_add_ui
+#define nxf_sub_ui __orvek_onxf_sub_ui
+#define nxf_mul_ui __orvek_onxf_mul_ui
+#define nxf_div_ui __orvek_onxf_div_ui
+#define nxf_ui_sub __orvek_onxf_ui_sub
+#define nxf_ui_div __orvek_onxf_ui_div
+#define nxf_pow_ui __orvek_onxf_pow_ui
+#define nxf_mul_2exp __orvek_onxf_mul_2exp
+#define nxf_div_2exp __orvek_onxf_div_2exp
+#define nxf_neg __orvek_onxf_neg
+#define nxf_abs __orvek_onxf_abs
+#define nxf_reldiff __orvek_onxf_reldiff
+#define nxf_cmp __orvek_onxf_cmp
+#define nxf_cmp_z __orvek_onxf_cmp_z
+#define nxf_cmp_d __orvek_onxf_cmp_d
+#define nxf_cmp_ui __orvek_onxf_cmp_ui
+#define nxf_cmp_si __orvek_onxf_cmp_si
+#define nxf_eq __orvek_onxf_eq
+#define nxf_ceil __orvek_onxf_ceil
+#define nxf_floor __orvek_onxf_floor
+#define nxf_trunc __orvek_onxf_trunc
+#define nxf_integer_p __orvek_onxf_integer_p
+#define nxf_fits_ulong_p __orvek_onxf_fits_ulong_p
+#define nxf_fits_slong_p __orvek_onxf_fits_slong_p
+#define nxf_fits_uint_p __orvek_onxf_fits_uint_p
+#define nxf_fits_sint_p __orvek_onxf_fits_sint_p
+#define nxf_fits_ushort_p __orvek_onxf_fits_ushort_p
+#define nxf_fits_sshort_p __orvek_onxf_fits_sshort_p
+#define nxf_get_si __orvek_onxf_get_si
+#define nxf_get_ui __orvek_onxf_get_ui
+#define nxf_size __orvek_onxf_size
+#define nxf_set_d __orvek_onxf_set_d
+#define nxf_init_set_d __orvek_onxf_init_set_d
+#define nxf_get_d __orvek_onxf_get_d
+#define nxf_get_d_2exp __orvek_onxf_get_d_2exp
+#define nxf_set_z __orvek_onxf_set_z
+#define nxf_set_str __orvek_onxf_set_str
+#define nxf_init_set_str __orvek_onxf_init_set_str
+#define nxf_get_str __orvek_onxf_get_str
+#define nxf_out_str __orvek_onxf_out_str
+#define nxf_inp_str __orvek_onxf_inp_str
+#define nxf_dump __orvek_onxf_dump
+/* The integer from a float sits here, beside the float conversions: r = f
+ * truncated towards zero. */
+#define nxz_set_f __orvek_onxz_set_f
+
+/* Default precision of nxf_init, in limbs (initially 2). */
+ORVEK_API extern int onx_default_fp_limb_precision;
+
+/* Life cycle and precision; bits b give p = floor((max(53, b) + 127) / 64)
+ * limbs and a precision is reported back as 64 p - 64 bits. */
+ORVEK_API void nxf_init(nxf_ptr);
+ORVEK_API void nxf_init2(nxf_ptr, nx_bits_t);
+ORVEK_API void nxf_inits(nxf_ptr, ...);
+ORVEK_API void nxf_clear(nxf_ptr);
+ORVEK_API void nxf_clears(nxf_ptr, ...);
+ORVEK_API void nxf_set_prec(nxf_ptr, nx_bits_t);
+ORVEK_API void nxf_set_prec_raw(nxf_ptr, nx_bits_t);
+ORVEK_API nx_bits_t nxf_get_prec(nxf_srcptr);
+ORVEK_API void nxf_set_default_prec(nx_bits_t);
+ORVEK_API nx_bits_t nxf_get_default_prec(void);
+
+/* Assignment. */
+ORVEK_API void nxf_set(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_set_ui(nxf_ptr, unsigned long);
+ORVEK_API void nxf_set_si(nxf_ptr, long);
+ORVEK_API void nxf_swap(nxf_ptr, nxf_ptr);
+ORVEK_API void nxf_init_set(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_init_set_ui(nxf_ptr, unsigned long);
+ORVEK_API void nxf_init_set_si(nxf_ptr, long);
+
+/* Arithmetic, truncated to the destination's precision; the result may be
+ * any operand. */
+ORVEK_API void nxf_add(nxf_ptr, nxf_srcptr, nxf_srcptr);
+ORVEK_API void nxf_sub(nxf_ptr, nxf_srcptr, nxf_srcptr);
+ORVEK_API void nxf_mul(nxf_ptr, nxf_srcptr, nxf_srcptr);
+ORVEK_API void nxf_div(nxf_ptr, nxf_srcptr, nxf_srcptr);
+ORVEK_API void nxf_add_ui(nxf_ptr, nxf_srcptr, unsigned long);
+ORVEK_API void nxf_sub_ui(nxf_ptr, nxf_srcptr, unsigned long);
+ORVEK_API void nxf_mul_ui(nxf_ptr, nxf_srcptr, unsigned long);
+ORVEK_API void nxf_div_ui(nxf_ptr, nxf_srcptr, unsigned long);
+ORVEK_API void nxf_ui_sub(nxf_ptr, unsigned long, nxf_srcptr);
+ORVEK_API void nxf_ui_div(nxf_ptr, unsigned long, nxf_srcptr);
+ORVEK_API void nxf_pow_ui(nxf_ptr, nxf_srcptr, unsigned long);
+ORVEK_API void nxf_mul_2exp(nxf_ptr, nxf_srcptr, nx_bits_t);
+ORVEK_API void nxf_div_2exp(nxf_ptr, nxf_srcptr, nx_bits_t);
+ORVEK_API void nxf_neg(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_abs(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_reldiff(nxf_ptr, nxf_srcptr, nxf_srcptr);
+
+/* Comparison: negative, 0 or positive; nxf_eq is non-zero when the two
+ * agree in their first `bits` bits. */
+ORVEK_API int nxf_cmp(nxf_srcptr, nxf_srcptr);
+ORVEK_API int nxf_cmp_z(nxf_srcptr, nxz_srcptr);
+ORVEK_API int nxf_cmp_d(nxf_srcptr, double);
+ORVEK_API int nxf_cmp_ui(nxf_srcptr, unsigned long);
+ORVEK_API int nxf_cmp_si(nxf_srcptr, long);
+ORVEK_API int nxf_eq(nxf_srcptr, nxf_srcptr, nx_bits_t);
+
+/* Integer parts and machine words. */
+ORVEK_API void nxf_ceil(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_floor(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_trunc(nxf_ptr, nxf_srcptr);
+ORVEK_API int nxf_integer_p(nxf_srcptr);
+ORVEK_API int nxf_fits_ulong_p(nxf_srcptr);
+ORVEK_API int nxf_fits_slong_p(nxf_srcptr);
+ORVEK_API int nxf_fits_uint_p(nxf_srcptr);
+ORVEK_API int nxf_fits_sint_p(nxf_srcptr);
+ORVEK_API int nxf_fits_ushort_p(nxf_srcptr);
+ORVEK_API int nxf_fits_sshort_p(nxf_srcptr);
+ORVEK_API long nxf_get_si(nxf_srcptr);
+ORVEK_API unsigned long nxf_get_ui(nxf_srcptr);
+ORVEK_API size_t nxf_size(nxf_srcptr);
+
+/* Conversions. Doubles come in exactly and go out truncated; nxf_get_d_2exp
+ * gives a magnitude in [0.5, 1) and its power of two. */
+ORVEK_API void nxf_set_d(nxf_ptr, double);
+ORVEK_API void nxf_init_set_d(nxf_ptr, double);
+ORVEK_API double nxf_get_d(nxf_srcptr);
+ORVEK_API double nxf_get_d_2exp(long *, nxf_srcptr);
+ORVEK_API void nxf_set_z(nxf_ptr, nxz_srcptr);
+ORVEK_API void nxz_set_f(nxz_ptr, nxf_srcptr);
+
+/* Text in bases 2 .. 62: "[-]digits[.digits][@exp]" ("e" too up to base 10),
+ * negative bases read the exponent in decimal; 0 on success, -1 on bad text
+ * or base. nxf_get_str gives digits D and exponent E meaning 0.D * base^E,
+ * the last digit rounded; n_digits 0 asks for all the precision holds; a
+ * null buf gets a block from the allocation hook (strlen + 1 bytes). */
+ORVEK_API int nxf_set_str(nxf_ptr, const char *, int);
+ORVEK_API int nxf_init_set_str(nxf_ptr, const char *, int);
+ORVEK_API char *nxf_get_str(char *, nx_expo_t *, int, size_t, nxf_srcptr);
+ORVEK_API size_t nxf_out_str(FILE *, int, size_t, nxf_srcptr);
+ORVEK_API size_t nxf_inp_str(nxf_ptr, FILE *, int);
+ORVEK_API void nxf_dump(nxf_srcptr);
 
 /* ========================================================================
  * Formatted output
