@@ -286,6 +286,11 @@ TEST(FormatPrint, EveryTargetGivesTheSameText) {
   EXPECT_EQ(std::string(s), want);
   onx_free_func(s, want.size() + 1);
 
+  // A zero byte from "%c" inside a stretch does not cut the count short.
+  ZS small(-12);
+  char nul[16];
+  EXPECT_EQ(onx_sprintf(nul, "a%cb%Zd", 0, small.z), 6);
+  EXPECT_EQ(std::memcmp(nul, "a\0b-12", 7), 0);
   FILE* tmp = std::tmpfile();
   ASSERT_NE(tmp, nullptr);
   EXPECT_EQ(onx_fprintf(tmp, f, "abc", z.z, z.z, 2.25), int(want.size()));
