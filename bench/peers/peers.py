@@ -22,6 +22,9 @@ for line in sys.stdin:
     if op == 'mul':
         a, b = rng.getrandbits(64 * n) | 1 << (64 * n - 1), rng.getrandbits(64 * n) | 1 << (64 * n - 1)
         t = best(lambda: a * b)
+    elif op == 'sqr':
+        a = rng.getrandbits(64 * n) | 1 << (64 * n - 1)
+        t = best(lambda: a * a)
     elif op == 'div':
         a, b = rng.getrandbits(128 * n) | 1 << (128 * n - 1), rng.getrandbits(64 * n) | 1 << (64 * n - 1)
         t = best(lambda: divmod(a, b))
