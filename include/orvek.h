@@ -428,6 +428,18 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 /* ========================================================================
  * Integer GCD, extended GCD, inverse and least common multiple
  * ====================================================================== */
+#define nxz_gcd __orvek_onxz_gcd
+#define nxz_gcd_ui __orvek_onxz_gcd_ui
+#define nxz_lcm __orvek_onxz_lcm
+#define nxz_lcm_ui __orvek_onxz_lcm_ui
+/* g = gcd(u, v) >= 0; gcd(0, v) = |v|. */
+ORVEK_API void nxz_gcd(nxz_ptr g, nxz_srcptr u, nxz_srcptr v);
+/* gcd(u, v), also stored in g unless g is null; returns 0 when it does not
+ * fit one limb (v = 0 and |u| >= 2^64). */
+ORVEK_API unsigned long nxz_gcd_ui(nxz_ptr g, nxz_srcptr u, unsigned long v);
+/* r = lcm(u, v) >= 0; 0 when either operand is 0. */
+ORVEK_API void nxz_lcm(nxz_ptr r, nxz_srcptr u, nxz_srcptr v);
+ORVEK_API void nxz_lcm_ui(nxz_ptr r, nxz_srcptr u, unsigned long v);
 
 /* ========================================================================
  * Integer exact division, divisibility, congruences and modular powers
@@ -1686,10 +1698,156 @@ ORVEK_API nx_size_t nxn_compute_powtab(nx_powers_t *powtab, nx_ptr tmp, nx_size_
 /* ========================================================================
  * GCD and half-GCD on limb vectors
  * ====================================================================== */
+#define nxn_gcd __orvek_onxn_gcd
+#define nxn_gcd_1 __orvek_onxn_gcd_1
+#define nxn_gcd_22 __orvek_onxn_gcd_22
+#define nxn_gcd_subdiv_step __orvek_onxn_gcd_subdiv_step
+#define nxn_hgcd __orvek_onxn_hgcd
+#define nxn_hgcd_itch __orvek_onxn_hgcd_itch
+#define nxn_hgcd_appr __orvek_onxn_hgcd_appr
+#define nxn_hgcd_appr_itch __orvek_onxn_hgcd_appr_itch
+#define nxn_hgcd_reduce __orvek_onxn_hgcd_reduce
+#define nxn_hgcd_reduce_itch __orvek_onxn_hgcd_reduce_itch
+#define nxn_hgcd_step __orvek_onxn_hgcd_step
+#define nxn_hgcd2 __orvek_onxn_hgcd2
+#define nxn_hgcd_matrix_init __orvek_onxn_hgcd_matrix_init
+#define nxn_hgcd_matrix_adjust __orvek_onxn_hgcd_matrix_adjust
+#define nxn_hgcd_matrix_update_q __orvek_onxn_hgcd_matrix_update_q
+#define nxn_hgcd_matrix_mul_1 __orvek_onxn_hgcd_matrix_mul_1
+#define nxn_hgcd_matrix_mul __orvek_onxn_hgcd_matrix_mul
+#define nxn_hgcd_mul_matrix1_vector __orvek_onxn_hgcd_mul_matrix1_vector
+#define nxn_matrix22_mul1_inverse_vector __orvek_onxn_matrix22_mul1_inverse_vector
+#define nxn_matrix22_mul __orvek_onxn_matrix22_mul
+#define nxn_matrix22_mul_itch __orvek_onxn_matrix22_mul_itch
+
+/* Half-GCD matrices have nonnegative entries and determinant 1; a reduction
+ * leaves (a_in, b_in)^T = M (a, b)^T. The 2x2 one-limb matrix of nxn_hgcd2
+ * (entries below 2^63), and the multi-limb one: four entries of `size` limbs
+ * (room for `cap` each) laid one after another in one caller block of
+ * 4 cap limbs, in the order [0][0], [0][1], [1][0], [1][1]. */
+typedef struct nx_hgcd_matrix1_t {
+  nx_limb_t entry[2][2];
+} nx_hgcd_matrix1_t;
+typedef struct nx_hgcd_matrix_t {
+  nx_size_t cap;
+  nx_size_t size;
+  nx_ptr entry[2][2];
+} nx_hgcd_matrix_t;
+
+/* The report of one Euclidean step of nxn_gcd_subdiv_step. With gp null: the
+ * quotient {qp, qn} was taken, d = 1 for a -= q b, d = 0 for b -= q a. With
+ * gp set: the GCD is {gp, gn}, found as the current a (d = 0), b (d = 1) or
+ * both, equal (d = -1); {qp, qn} then holds the last quotient or nothing. */
+typedef void nx_gcd_subdiv_step_hook(void *ctx, nx_srcptr gp, nx_size_t gn, nx_srcptr qp,
+                                     nx_size_t qn, int d);
+
+/* Context of the plain GCD's hook: where the GCD goes and its size. */
+typedef struct nx_gcd_ctx_t {
+  nx_ptr gp;
+  nx_size_t gn;
+} nx_gcd_ctx_t;
+/* Context of nxn_gcdext_hook: the GCD's destination, the cofactor's
+ * destination and signed size, the current size un of the cofactor vectors
+ * u0, u1 (the second row of the accumulated matrix), product scratch tp. */
+typedef struct nx_gcdext_ctx_t {
+  nx_ptr gp;
+  nx_size_t gn;
+  nx_ptr up;
+  nx_size_t *usize;
+  nx_size_t un;
+  nx_ptr u0;
+  nx_ptr u1;
+  nx_ptr tp;
+} nx_gcdext_ctx_t;
+
+/* Two limbs as one value: low + high B. */
+typedef struct nx_limb_pair_t {
+  nx_limb_t low;
+  nx_limb_t high;
+} nx_limb_pair_t;
+
+/* {gp, gn} = gcd(U, V), gn <= vn, for un >= vn >= 1, vp[vn - 1] != 0 and
+ * U or V odd. Both inputs are destroyed; gp has vn limbs. */
+ORVEK_API nx_size_t nxn_gcd(nx_ptr gp, nx_ptr up, nx_size_t un, nx_ptr vp, nx_size_t vn);
+/* gcd({up, n}, v) for v != 0 and {up, n} != 0; either may be even. */
+ORVEK_API nx_limb_t nxn_gcd_1(nx_srcptr up, nx_size_t n, nx_limb_t v);
+/* GCD of the odd two-limb numbers u1 B + u0 and v1 B + v0. */
+ORVEK_API nx_limb_pair_t nxn_gcd_22(nx_limb_t u1, nx_limb_t u0, nx_limb_t v1, nx_limb_t v0);
+/* One subtraction and one division step on {ap, n}, {bp, n} (one of them
+ * n limbs long), keeping both above s limbs; reports through hook. Returns
+ * the new size, or 0: no step possible (s > 0) or the GCD reported (s = 0).
+ * tp holds n limbs. */
+ORVEK_API nx_size_t nxn_gcd_subdiv_step(nx_ptr ap, nx_ptr bp, nx_size_t n, nx_size_t s,
+                                        nx_gcd_subdiv_step_hook *hook, void *ctx, nx_ptr tp);
+/* 1 and M1 when the two-limb tops ah B + al, bh B + bl allow a quotient. */
+ORVEK_API int nxn_hgcd2(nx_limb_t ah, nx_limb_t al, nx_limb_t bh, nx_limb_t bl,
+                        nx_hgcd_matrix1_t *M);
+/* Entries start as the identity; p holds 4 (floor((n + 1)/2) + 1) limbs. */
+ORVEK_API void nxn_hgcd_matrix_init(nx_hgcd_matrix_t *M, nx_size_t n, nx_ptr p);
+/* Half-GCD of {ap, n}, {bp, n}: reduces both in place to nn > floor(n/2) + 1
+ * limbs and multiplies M by the quotients' matrix on the right; 0 when no
+ * reduction is possible. tp holds nxn_hgcd_itch(n) limbs. */
+ORVEK_API nx_size_t nxn_hgcd(nx_ptr ap, nx_ptr bp, nx_size_t n, nx_hgcd_matrix_t *M, nx_ptr tp);
+ORVEK_API nx_size_t nxn_hgcd_itch(nx_size_t n);
+/* M as nxn_hgcd would build it, approximately; a and b are destroyed.
+ * Returns 1 when M is not the identity. */
+ORVEK_API int nxn_hgcd_appr(nx_ptr ap, nx_ptr bp, nx_size_t n, nx_hgcd_matrix_t *M, nx_ptr tp);
+ORVEK_API nx_size_t nxn_hgcd_appr_itch(nx_size_t n);
+/* Reduces the n-limb pair by a half-GCD of its top n - p limbs; new size or 0. */
+ORVEK_API nx_size_t nxn_hgcd_reduce(nx_hgcd_matrix_t *M, nx_ptr ap, nx_ptr bp, nx_size_t n,
+                                    nx_size_t p, nx_ptr tp);
+ORVEK_API nx_size_t nxn_hgcd_reduce_itch(nx_size_t n, nx_size_t p);
+/* One reduction step keeping both numbers above s limbs; new size or 0. */
+ORVEK_API nx_size_t nxn_hgcd_step(nx_size_t n, nx_ptr ap, nx_ptr bp, nx_size_t s,
+                                  nx_hgcd_matrix_t *M, nx_ptr tp);
+/* Applies M^-1 to the low p limbs of a pair whose tops ap + p, bp + p are
+ * already reduced to nn - p limbs; returns the pair's size. */
+ORVEK_API nx_size_t nxn_hgcd_matrix_adjust(const nx_hgcd_matrix_t *M, nx_size_t nn, nx_ptr ap,
+                                           nx_ptr bp, nx_size_t p, nx_ptr tp);
+/* Column d of M += {qp, qn} times column 1 - d. */
+ORVEK_API void nxn_hgcd_matrix_update_q(nx_hgcd_matrix_t *M, nx_srcptr qp, nx_size_t qn, int d,
+                                        nx_ptr tp);
+/* M = M M1. */
+ORVEK_API void nxn_hgcd_matrix_mul_1(nx_hgcd_matrix_t *M, const nx_hgcd_matrix1_t *M1,
+                                     nx_ptr tp);
+ORVEK_API void nxn_hgcd_matrix_mul(nx_hgcd_matrix_t *M, const nx_hgcd_matrix_t *M1, nx_ptr tp);
+/* {rp, n + 1} = a M00 + b M10, {bp, n + 1} = a M01 + b M11; returns n + 1
+ * when either top limb is nonzero, else n. */
+ORVEK_API nx_size_t nxn_hgcd_mul_matrix1_vector(const nx_hgcd_matrix1_t *M, nx_ptr rp,
+                                                nx_srcptr ap, nx_ptr bp, nx_size_t n);
+/* {rp, n} = a M11 - b M01, {bp, n} = b M00 - a M10 (both nonnegative);
+ * returns n - 1 when both top limbs are zero, else n. */
+ORVEK_API nx_size_t nxn_matrix22_mul1_inverse_vector(const nx_hgcd_matrix1_t *M, nx_ptr rp,
+                                                     nx_srcptr ap, nx_ptr bp, nx_size_t n);
+/* R = R M in place; R's entries rn limbs with room for rn + mn + 1, M's mn. */
+ORVEK_API void nxn_matrix22_mul(nx_ptr r0, nx_ptr r1, nx_ptr r2, nx_ptr r3, nx_size_t rn,
+                                nx_srcptr m0, nx_srcptr m1, nx_srcptr m2, nx_srcptr m3,
+                                nx_size_t mn, nx_ptr tp);
+ORVEK_API nx_size_t nxn_matrix22_mul_itch(nx_size_t rn, nx_size_t mn);
 
 /* ========================================================================
  * Jacobi symbols
  * ====================================================================== */
+#define onx_jacobi_table __orvek_onx_jacobi_table
+#define nxn_hgcd_jacobi __orvek_onxn_hgcd_jacobi
+#define nxn_hgcd2_jacobi __orvek_onxn_hgcd2_jacobi
+
+/* Jacobi states 0 .. 25 and 31 (gcd > 1), bit 0 the pending sign. The
+ * next state after a quotient q taken on side d (1: a -= q b, 0: b -= q a)
+ * is onx_jacobi_table[8 state + 4 d + (q mod 4)]. */
+ORVEK_API extern const unsigned char onx_jacobi_table[208];
+
+/* Context of the Jacobi half-GCD's hook. */
+typedef struct nx_hgcd_jacobi_ctx_t {
+  nx_hgcd_matrix_t *matrix;
+  unsigned *bitsp;
+} nx_hgcd_jacobi_ctx_t;
+
+/* nxn_hgcd and nxn_hgcd2, advancing the Jacobi state over every quotient. */
+ORVEK_API nx_size_t nxn_hgcd_jacobi(nx_ptr ap, nx_ptr bp, nx_size_t n, nx_hgcd_matrix_t *M,
+                                    unsigned *bitsp, nx_ptr tp);
+ORVEK_API int nxn_hgcd2_jacobi(nx_limb_t ah, nx_limb_t al, nx_limb_t bh, nx_limb_t bl,
+                               nx_hgcd_matrix1_t *M, unsigned *bitsp);
 
 /* ========================================================================
  * Montgomery reduction, modular powers and the side-channel-silent family
