@@ -455,6 +455,7 @@ ORVEK_API void nxz_lcm_ui(nxz_ptr r, nxz_srcptr u, unsigned long v);
 #define nxz_congruent_2exp_p __orvek_onxz_congruent_2exp_p
 #define nxz_powm __orvek_onxz_powm
 #define nxz_powm_ui __orvek_onxz_powm_ui
+#define nxz_powm_sec __orvek_onxz_powm_sec
 
 /* q = n / d for d dividing n exactly (d != 0; a zero d is reported as a
  * division by zero, an inexact division gives an unspecified q). The _gcd
@@ -475,6 +476,7 @@ ORVEK_API int nxz_congruent_2exp_p(nxz_srcptr a, nxz_srcptr c, nx_bits_t b);
  * pattern independent of b and e; it needs m odd and e >= 0. */
 ORVEK_API void nxz_powm(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m);
 ORVEK_API void nxz_powm_ui(nxz_ptr r, nxz_srcptr b, unsigned long e, nxz_srcptr m);
+ORVEK_API void nxz_powm_sec(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m);
 
 /* ========================================================================
  * Integer Jacobi, Legendre and Kronecker symbols
@@ -1869,6 +1871,73 @@ ORVEK_API void nxn_powm(nx_ptr rp, nx_srcptr bp, nx_size_t bn, nx_srcptr ep, nx_
 /* {rp, n} = {bp, n}^E mod B^n, E as for nxn_powm; tp holds n limbs. */
 ORVEK_API void nxn_powlo(nx_ptr rp, nx_srcptr bp, nx_srcptr ep, nx_size_t en, nx_size_t n,
                          nx_ptr tp);
+
+/* The side-channel-silent family: for given sizes the instructions run and
+ * the addresses touched do not depend on the values of the base, exponent,
+ * dividend or number inverted. Each takes scratch tp of the size its _itch
+ * function gives. */
+#define nxn_sec_powm __orvek_onxn_sec_powm
+#define nxn_sec_powm_itch __orvek_onxn_sec_powm_itch
+#define nxn_sec_mul __orvek_onxn_sec_mul
+#define nxn_sec_mul_itch __orvek_onxn_sec_mul_itch
+#define nxn_sec_sqr __orvek_onxn_sec_sqr
+#define nxn_sec_sqr_itch __orvek_onxn_sec_sqr_itch
+#define nxn_sec_div_qr __orvek_onxn_sec_div_qr
+#define nxn_sec_div_qr_itch __orvek_onxn_sec_div_qr_itch
+#define nxn_sec_div_r __orvek_onxn_sec_div_r
+#define nxn_sec_div_r_itch __orvek_onxn_sec_div_r_itch
+#define nxn_sec_pi1_div_qr __orvek_onxn_sec_pi1_div_qr
+#define nxn_sec_pi1_div_r __orvek_onxn_sec_pi1_div_r
+#define nxn_sec_add_1 __orvek_onxn_sec_add_1
+#define nxn_sec_add_1_itch __orvek_onxn_sec_add_1_itch
+#define nxn_sec_sub_1 __orvek_onxn_sec_sub_1
+#define nxn_sec_sub_1_itch __orvek_onxn_sec_sub_1_itch
+#define nxn_sec_invert __orvek_onxn_sec_invert
+#define nxn_sec_invert_itch __orvek_onxn_sec_invert_itch
+#define nxn_sec_tabselect __orvek_onxn_sec_tabselect
+
+/* {rp, n} = {bp, bn}^E mod M, fully reduced; M = {mp, n} odd, mp[n - 1] != 0;
+ * E = {ep, .} of enb >= 1 bits (higher bits ignored, enb itself is public).
+ * Scratch: max(2 bn + 6 n + 2, n 2^w + 4 n) limbs, w the window size. */
+ORVEK_API void nxn_sec_powm(nx_ptr rp, nx_srcptr bp, nx_size_t bn, nx_srcptr ep, nx_bits_t enb,
+                            nx_srcptr mp, nx_size_t n, nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_powm_itch(nx_size_t bn, nx_bits_t enb, nx_size_t n);
+/* {rp, an + bn} = A B, an >= bn >= 1, by the schoolbook kernel; no scratch. */
+ORVEK_API void nxn_sec_mul(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn,
+                           nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_mul_itch(nx_size_t an, nx_size_t bn);
+ORVEK_API void nxn_sec_sqr(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_sqr_itch(nx_size_t an);
+/* N = {np, nn} by D = {dp, dn}, nn >= dn >= 1, dp[dn - 1] != 0: the remainder
+ * replaces {np, dn}; div_qr stores nn - dn quotient limbs at qp and returns
+ * the top one. Scratch 3 nn + 4 (div_qr) or nn + 2 dn + 2 (div_r) limbs. */
+ORVEK_API nx_limb_t nxn_sec_div_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
+                                   nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_div_qr_itch(nx_size_t nn, nx_size_t dn);
+ORVEK_API void nxn_sec_div_r(nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn, nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_div_r_itch(nx_size_t nn, nx_size_t dn);
+/* The same for a normalised D with dinv = nxn_invert_limb(d1 + 1), or of d1
+ * when d1 = B - 1 (d1 the top limb); scratch dn + 1 limbs, plus
+ * 2 (nn - dn) for the quotient form. */
+ORVEK_API nx_limb_t nxn_sec_pi1_div_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
+                                       nx_size_t dn, nx_limb_t dinv, nx_ptr tp);
+ORVEK_API void nxn_sec_pi1_div_r(nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
+                                 nx_limb_t dinv, nx_ptr tp);
+/* {rp, n} = A +- b over all n limbs; returns the carry or borrow; scratch n. */
+ORVEK_API nx_limb_t nxn_sec_add_1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t b, nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_add_1_itch(nx_size_t n);
+ORVEK_API nx_limb_t nxn_sec_sub_1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t b, nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_sub_1_itch(nx_size_t n);
+/* {rp, n} = A^-1 mod M and 1 when gcd(A, M) = 1, else 0 (rp meaningless);
+ * M odd, A = {ap, n} is destroyed; `bits` steps are run, enough when at
+ * least the bit lengths of A and M added. Scratch 4 n limbs. */
+ORVEK_API int nxn_sec_invert(nx_ptr rp, nx_ptr ap, nx_srcptr mp, nx_size_t n, nx_bits_t bits,
+                             nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_invert_itch(nx_size_t n);
+/* {rp, n} = entry `which` of the table of `count` n-limb entries at tab
+ * (entry k at tab + k n); every entry is read. */
+ORVEK_API void nxn_sec_tabselect(nx_ptr rp, nx_srcptr tab, nx_size_t n, nx_size_t count,
+                                 nx_size_t which);
 
 /* ========================================================================
  * Square roots, k-th roots and perfect powers
