@@ -552,10 +552,109 @@ ORVEK_API extern const onx_primes_dtab_t onx_primes_dtab[ONX_PRIMES_DTAB_ENTRIES
 /* ========================================================================
  * Random states and generators
  * ====================================================================== */
+#define onx_randinit __orvek_onx_randinit
+#define onx_randinit_default __orvek_onx_randinit_default
+#define onx_randinit_mt __orvek_onx_randinit_mt
+#define onx_randinit_mt_noseed __orvek_onx_randinit_mt_noseed
+#define onx_randinit_lc_2exp __orvek_onx_randinit_lc_2exp
+#define onx_randinit_lc_2exp_size __orvek_onx_randinit_lc_2exp_size
+#define onx_randinit_set __orvek_onx_randinit_set
+#define onx_randclear __orvek_onx_randclear
+#define onx_randseed __orvek_onx_randseed
+#define onx_randseed_ui __orvek_onx_randseed_ui
+#define onx_urandomb_ui __orvek_onx_urandomb_ui
+#define onx_urandomm_ui __orvek_onx_urandomm_ui
+#define onx_mt_recalc_buffer __orvek_onx_mt_recalc_buffer
+#define onx_randget_mt __orvek_onx_randget_mt
+#define onx_randclear_mt __orvek_onx_randclear_mt
+#define onx_randiset_mt __orvek_onx_randiset_mt
+#define onx_rands __orvek_onx_rands
+#define onx_rands_initialized __orvek_onx_rands_initialized
+
+/* A random state: the generator's data block (at _nx_gen._nx_d; for the
+ * Mersenne Twister _nx_gen._nx_cap is its size in limbs, 313), a tag the
+ * library never touches, and the generator's function table. A state serves
+ * one thread at a time. */
+struct onx_randstate_struct;
+typedef struct onx_rand_funcs_t {
+  void (*seed)(struct onx_randstate_struct *, nxz_srcptr);           /* null: unseedable */
+  void (*get)(struct onx_randstate_struct *, nx_ptr, nx_bits_t);     /* bits, low first */
+  void (*clear)(struct onx_randstate_struct *);
+  void (*iset)(struct onx_randstate_struct *, const struct onx_randstate_struct *);
+} onx_rand_funcs_t;
+typedef struct onx_randstate_struct {
+  nxz_struct _nx_gen;
+  int _nx_tag;
+  const onx_rand_funcs_t *_nx_funcs;
+} onx_randstate_struct;
+typedef onx_randstate_struct onx_randstate_t[1];
+typedef onx_randstate_struct *onx_randstate_ptr;
+typedef const onx_randstate_struct *onx_randstate_srcptr;
+
+/* The process-wide state of nxz_random, nxz_random2, nxn_random and
+ * nxn_random2: an unseeded Mersenne Twister set up on first use (an unlocked
+ * test and set of the flag; make the first such call from one thread). */
+ORVEK_API extern onx_randstate_t onx_rands;
+ORVEK_API extern unsigned char onx_rands_initialized;
+
+/* onx_randinit(s, 0, size) is onx_randinit_lc_2exp_size(s, size); when that
+ * fails it sets ONX_ERR_INVALID in onx_errno, and any other algorithm sets
+ * ONX_ERR_UNSUPPORTED, both leaving s untouched. */
+ORVEK_API void onx_randinit(onx_randstate_ptr, int, ...);
+/* The default generator, the Mersenne Twister. The _noseed form makes a
+ * state that onx_randseed leaves as it is. */
+ORVEK_API void onx_randinit_default(onx_randstate_ptr);
+ORVEK_API void onx_randinit_mt(onx_randstate_ptr);
+ORVEK_API void onx_randinit_mt_noseed(onx_randstate_ptr);
+/* X <- (a X + c) mod 2^m2exp from X = 1 (m2exp >= 1); each step hands out
+ * the bits of X from floor(m2exp / 2) upward. */
+ORVEK_API void onx_randinit_lc_2exp(onx_randstate_ptr, nxz_srcptr a, unsigned long c,
+                                    nx_bits_t m2exp);
+/* A built-in scheme of at least 2 * size bits: 1, or 0 for a size above 128
+ * (state untouched). */
+ORVEK_API int onx_randinit_lc_2exp_size(onx_randstate_ptr, nx_bits_t size);
+/* dst becomes an independent copy of src; initialise nothing before. */
+ORVEK_API void onx_randinit_set(onx_randstate_ptr dst, onx_randstate_srcptr src);
+ORVEK_API void onx_randclear(onx_randstate_ptr);
+/* Same seed, same sequence, on every machine and in every release. */
+ORVEK_API void onx_randseed(onx_randstate_ptr, nxz_srcptr);
+ORVEK_API void onx_randseed_ui(onx_randstate_ptr, unsigned long);
+/* min(n, 64) random bits; a value below n (n = 0 is a division by zero). */
+ORVEK_API unsigned long onx_urandomb_ui(onx_randstate_ptr, unsigned long n);
+ORVEK_API unsigned long onx_urandomm_ui(onx_randstate_ptr, unsigned long n);
+/* The Mersenne Twister: one regeneration of its 624 words, and the table
+ * functions of its generator. */
+ORVEK_API void onx_mt_recalc_buffer(unsigned int *words);
+ORVEK_API void onx_randget_mt(onx_randstate_ptr, nx_ptr, nx_bits_t);
+ORVEK_API void onx_randclear_mt(onx_randstate_ptr);
+ORVEK_API void onx_randiset_mt(onx_randstate_ptr dst, onx_randstate_srcptr src);
 
 /* ========================================================================
  * Random integers
  * ====================================================================== */
+#define nxz_urandomb __orvek_onxz_urandomb
+#define nxz_urandomm __orvek_onxz_urandomm
+#define nxz_rrandomb __orvek_onxz_rrandomb
+#define nxz_random __orvek_onxz_random
+#define nxz_random2 __orvek_onxz_random2
+#define nxn_random __orvek_onxn_random
+#define nxn_random2 __orvek_onxn_random2
+
+/* r uniform in 0 .. 2^nbits - 1; r uniform in 0 .. |n| - 1 (n = 0 is a
+ * division by zero; r may be n). */
+ORVEK_API void nxz_urandomb(nxz_ptr r, onx_randstate_ptr, nx_bits_t nbits);
+ORVEK_API void nxz_urandomm(nxz_ptr r, onx_randstate_ptr, nxz_srcptr n);
+/* An nbits-bit number (0 for nbits = 0) of random runs of ones and zeros,
+ * good at finding carry and borrow faults. */
+ORVEK_API void nxz_rrandomb(nxz_ptr r, onx_randstate_ptr, nx_bits_t nbits);
+/* Older forms on onx_rands. nxz_random: uniform below 2^(64|size|), sign of
+ * size; nxz_random2: a run pattern of exactly |size| limbs, sign of size;
+ * nxn_random: n uniform limbs, top limb nonzero; nxn_random2: a run pattern
+ * of exactly n >= 1 limbs. */
+ORVEK_API void nxz_random(nxz_ptr, nx_size_t size);
+ORVEK_API void nxz_random2(nxz_ptr, nx_size_t size);
+ORVEK_API void nxn_random(nx_ptr, nx_size_t n);
+ORVEK_API void nxn_random2(nx_ptr, nx_size_t n);
 
 /* ========================================================================
  * Rationals
