@@ -487,11 +487,28 @@ ORVEK_API void nxz_powm_sec(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m)
  * ====================================================================== */
 #define nxz_sqrt __orvek_onxz_sqrt
 #define nxz_sqrtrem __orvek_onxz_sqrtrem
+#define nxz_root __orvek_onxz_root
+#define nxz_rootrem __orvek_onxz_rootrem
+#define nxz_perfect_square_p __orvek_onxz_perfect_square_p
+#define nxz_perfect_power_p __orvek_onxz_perfect_power_p
+#define nxz_remove __orvek_onxz_remove
 
 /* r = floor(sqrt(u)); rem = u - r^2. A negative u is reported as the square
  * root of a negative number. */
 ORVEK_API void nxz_sqrt(nxz_ptr r, nxz_srcptr u);
 ORVEK_API void nxz_sqrtrem(nxz_ptr r, nxz_ptr rem, nxz_srcptr u);
+/* r = the k-th root of u truncated toward zero (u < 0 needs an odd k);
+ * nxz_root returns nonzero iff it is exact, nxz_rootrem gives the remainder
+ * u - r^k (of u's sign). k = 0 is reported as a division by zero. */
+ORVEK_API int nxz_root(nxz_ptr r, nxz_srcptr u, unsigned long k);
+ORVEK_API void nxz_rootrem(nxz_ptr r, nxz_ptr rem, nxz_srcptr u, unsigned long k);
+/* Nonzero iff u = x^2 (u >= 0), iff u = x^k for some k >= 2 (for u < 0, some
+ * odd k); 0 and 1 count as both. */
+ORVEK_API int nxz_perfect_square_p(nxz_srcptr u);
+ORVEK_API int nxz_perfect_power_p(nxz_srcptr u);
+/* r = x / f^k with k maximal, returned; f = 0 is a division by zero, f = +-1
+ * and x = 0 give k = 0, r = x. */
+ORVEK_API nx_bits_t nxz_remove(nxz_ptr r, nxz_srcptr x, nxz_srcptr f);
 
 /* ========================================================================
  * Prime sieve, prime iterator and prime tables
@@ -2043,11 +2060,33 @@ ORVEK_API void nxn_sec_tabselect(nx_ptr rp, nx_srcptr tab, nx_size_t n, nx_size_
  * ====================================================================== */
 #define nxn_sqrtrem __orvek_onxn_sqrtrem
 #define nxn_trialdiv __orvek_onxn_trialdiv
+#define nxn_rootrem __orvek_onxn_rootrem
+#define nxn_pow_1 __orvek_onxn_pow_1
+#define nxn_perfect_square_p __orvek_onxn_perfect_square_p
+#define nxn_perfect_power_p __orvek_onxn_perfect_power_p
+#define nxn_remove __orvek_onxn_remove
 
 /* {sp, ceil(nn/2)} = floor(sqrt(N)), np[nn - 1] != 0. With rp, {rp, result}
  * = N - S^2 (rp has room for nn limbs and may equal np); without, the result
  * is nonzero iff N is not a square. sp overlaps nothing. */
 ORVEK_API nx_size_t nxn_sqrtrem(nx_ptr sp, nx_ptr rp, nx_srcptr np, nx_size_t nn);
+/* {rootp, ceil(un/k)} = floor(U^(1/k)), k >= 2, up[un - 1] != 0; with remp
+ * (un limbs, may equal up) the remainder U - root^k and its size are
+ * returned, without it a value that is nonzero iff the root is not exact. */
+ORVEK_API nx_size_t nxn_rootrem(nx_ptr rootp, nx_ptr remp, nx_srcptr up, nx_size_t un,
+                                nx_limb_t k);
+/* {rp, result} = {bp, bn}^e, bn >= 1 normalised; rp and tp each have room
+ * for the result (and a square of half its size), apart from bp. */
+ORVEK_API nx_size_t nxn_pow_1(nx_ptr rp, nx_srcptr bp, nx_size_t bn, nx_limb_t e, nx_ptr tp);
+/* Nonzero iff {up, un} (normalised, un >= 1) is a square. */
+ORVEK_API int nxn_perfect_square_p(nx_srcptr up, nx_size_t un);
+/* Nonzero iff |U| = x^k for some k >= 2, odd k when un < 0 (U negative);
+ * {up, |un|} normalised, 0 and 1 count as powers. */
+ORVEK_API int nxn_perfect_power_p(nx_srcptr up, nx_size_t un);
+/* The largest e <= cap with V^e dividing U, and {wp, *wn} = U / V^e; U >= 1
+ * and V >= 2 normalised, wp has room for un limbs (may equal up). */
+ORVEK_API nx_bits_t nxn_remove(nx_ptr wp, nx_size_t *wn, nx_srcptr up, nx_size_t un,
+                               nx_srcptr vp, nx_size_t vn, nx_bits_t cap);
 
 /* The first prime of the tables dividing {tp, tn} (tn >= 1), trying groups
  * (onx_primes_ptab) from *where on while fewer than nprimes primes were tried; 0 if none.
