@@ -1,0 +1,27 @@
+# The Python side of peers_rational: reads "op digits" lines and prints the
+# seconds per fractions.Fraction sum for operands of the same shape.
+import random, sys, time
+from fractions import Fraction
+sys.set_int_max_str_digits(0)
+
+def best(fn):
+    t0 = time.perf_counter()
+    fn()
+    reps = max(1, int(0.02 / max(time.perf_counter() - t0, 1e-9)))
+    t = float('inf')
+    for _ in range(3):
+        t0 = time.perf_counter()
+        for _ in range(reps):
+            fn()
+        t = min(t, (time.perf_counter() - t0) / reps)
+    return t
+
+rng = random.Random(1)
+digits = lambda d: rng.randrange(10 ** (d - 1), 10 ** d)
+for line in sys.stdin:
+    op, d = line.split()
+    d = int(d)
+    n1, d1, n2 = digits(d), digits(d), digits(d)
+    d2 = d1 if op == 'add_common' else digits(d)
+    a, b = Fraction(n1, d1), Fraction(n2, d2)
+    print(f'{best(lambda: a + b):.9e}', flush=True)
