@@ -1,20 +1,8 @@
 # The Python side of peers_rational: reads "op digits" lines and prints the
 # seconds per fractions.Fraction sum for operands of the same shape.
-import random, sys, time
+import random, sys
 from fractions import Fraction
-sys.set_int_max_str_digits(0)
-
-def best(fn):
-    t0 = time.perf_counter()
-    fn()
-    reps = max(1, int(0.02 / max(time.perf_counter() - t0, 1e-9)))
-    t = float('inf')
-    for _ in range(3):
-        t0 = time.perf_counter()
-        for _ in range(reps):
-            fn()
-        t = min(t, (time.perf_counter() - t0) / reps)
-    return t
+from peers_common import best
 
 rng = random.Random(1)
 digits = lambda d: rng.randrange(10 ** (d - 1), 10 ** d)
