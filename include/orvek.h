@@ -839,6 +839,8 @@ typedef const nxf_struct *nxf_srcptr;
 #define nxf_ui_sub __orvek_onxf_ui_sub
 #define nxf_ui_div __orvek_onxf_ui_div
 #define nxf_pow_ui __orvek_onxf_pow_ui
+#define nxf_sqrt __orvek_onxf_sqrt
+#define nxf_sqrt_ui __orvek_onxf_sqrt_ui
 #define nxf_mul_2exp __orvek_onxf_mul_2exp
 #define nxf_div_2exp __orvek_onxf_div_2exp
 #define nxf_neg __orvek_onxf_neg
@@ -916,6 +918,8 @@ ORVEK_API void nxf_div_ui(nxf_ptr, nxf_srcptr, unsigned long);
 ORVEK_API void nxf_ui_sub(nxf_ptr, unsigned long, nxf_srcptr);
 ORVEK_API void nxf_ui_div(nxf_ptr, unsigned long, nxf_srcptr);
 ORVEK_API void nxf_pow_ui(nxf_ptr, nxf_srcptr, unsigned long);
+ORVEK_API void nxf_sqrt(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_sqrt_ui(nxf_ptr, unsigned long);
 ORVEK_API void nxf_mul_2exp(nxf_ptr, nxf_srcptr, nx_bits_t);
 ORVEK_API void nxf_div_2exp(nxf_ptr, nxf_srcptr, nx_bits_t);
 ORVEK_API void nxf_neg(nxf_ptr, nxf_srcptr);

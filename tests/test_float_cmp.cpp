@@ -258,7 +258,7 @@ for line in sys.stdin:
   EXPECT_EQ(text_of(r), "1 1 1");
 }
 
-TEST(FloatFatal, DivisionByZeroAndInvalidDoubles) {
+TEST(FloatFatal, DivisionByZeroNegativeRootsAndInvalidDoubles) {
   struct Case { const char* what; std::function<void()> f; };
   const Case cases[] = {
       {"div", [] { F a(2), z(2); nxf_set_ui(a, 1); nxf_div(a, a, z); }},
@@ -266,6 +266,7 @@ TEST(FloatFatal, DivisionByZeroAndInvalidDoubles) {
       {"div_ui", [] { F a(2); nxf_set_ui(a, 1); nxf_div_ui(a, a, 0); }},
       {"cmp_d NaN", [] { F a(2); nxf_cmp_d(a, NAN); }},
       {"set_d inf", [] { F a(2); nxf_set_d(a, INFINITY); }},
+      {"sqrt of negative", [] { F a(2); nxf_set_si(a, -4); nxf_sqrt(a, a); }},
   };
   for (const Case& c : cases) {
     auto r = run_in_child([&] {
