@@ -2,7 +2,7 @@
 // library's printf of the same double, the fixed-style rounding, general
 // style, hexadecimal layout, and the reader's point, exponents and
 // hexadecimal floats.
-#include "support/support.hpp"
+#include "format_support.hpp"
 
 #include <cstdarg>
 #include <cmath>
@@ -29,26 +29,6 @@ struct FS {
   FS& operator=(const FS&) = delete;
 };
 
-std::string text(const char* f, ...) {
-  va_list ap;
-  va_start(ap, f);
-  char* s = nullptr;
-  const int n = onx_vasprintf(&s, f, ap);
-  va_end(ap);
-  std::string r(s, size_t(n));
-  onx_free_func(s, size_t(n) + 1);
-  return r;
-}
-
-std::string ctext(const char* f, ...) {
-  va_list ap;
-  va_start(ap, f);
-  char buf[512];
-  const int n = std::vsnprintf(buf, sizeof buf, f, ap);
-  va_end(ap);
-  return std::string(buf, size_t(n));
-}
-
 TEST(FormatFloat, Directives) {
   struct Case {
     const char* format;
@@ -74,10 +54,10 @@ TEST(FormatFloat, Directives) {
   };
   for (const Case& c : cases) {
     FS f(c.value);
-    EXPECT_EQ(text(c.format, f.f), c.want) << c.format << " of " << c.value;
+    EXPECT_EQ(formatted(c.format, f.f), c.want) << c.format << " of " << c.value;
   }
   FS n(0.0);
-  EXPECT_EQ(text("abcd%Fn", n.f), "abcd");
+  EXPECT_EQ(formatted("abcd%Fn", n.f), "abcd");
   EXPECT_EQ(nxf_cmp_si(n.f, 4), 0);
 }
 
@@ -110,14 +90,14 @@ TEST(FormatFloat, AgainstCLibrary) {
     // this library rounds them up. A tie is a 5 followed by zeros only.
     const bool fixed = conv == 'f';
     const int digits = fixed ? prec : (conv == 'e' || conv == 'E') ? prec : (prec > 1 ? prec : 1) - 1;
-    std::string longer = ctext(fixed ? "%.*f" : "%.*e", digits + 26, std::fabs(d));
+    std::string longer = c_formatted(fixed ? "%.*f" : "%.*e", digits + 26, std::fabs(d));
     if (!fixed) longer = longer.substr(0, longer.find('e'));
     if (longer.compare(longer.size() - 26, 26, "5" + std::string(25, '0')) == 0) continue;
     const std::string ours = "[%" + spec + "F" + conv + "]";
     const std::string theirs = "[%" + spec + conv + "]";
     FS f(d, 512);  // room for every digit the C library prints of these doubles
-    const std::string want = ctext(theirs.c_str(), d);
-    ASSERT_EQ(text(ours.c_str(), f.f), want) << ours << " of " << ctext("%.60g", d);
+    const std::string want = c_formatted(theirs.c_str(), d);
+    ASSERT_EQ(formatted(ours.c_str(), f.f), want) << ours << " of " << c_formatted("%.60g", d);
   }
 }
 
@@ -125,7 +105,7 @@ TEST(FormatFloat, AgainstCLibrary) {
 TEST(FormatFloat, HighPrecisionAgainstPython) {
   const char* pi = "3.14159265358979323846264338327950288419716939937510582097494459230781640628";
   FS f(pi, 400);
-  const std::string got = text("%.50Ff|%.60Fe|%-70.40Fg|", f.f, f.f, f.f);
+  const std::string got = formatted("%.50Ff|%.60Fe|%-70.40Fg|", f.f, f.f, f.f);
   auto want = python(
       "from decimal import Decimal, getcontext, ROUND_HALF_UP\n"
       "getcontext().prec = 200\n"
@@ -192,7 +172,7 @@ TEST(FormatFloat, HexRoundTrip) {
     FS b(std::ldexp(double(rng.next() >> 11), ea - int(rng.below(150))), 256);
     nxf_add(f.f, a.f, b.f);
     if (rng.below(2)) nxf_neg(f.f, f.f);
-    const std::string s = text(iter % 2 ? "%FA" : "%Fa", f.f);
+    const std::string s = formatted(iter % 2 ? "%FA" : "%Fa", f.f);
     EXPECT_EQ(onx_sscanf(s.c_str(), "%Fg", back.f), 1) << s;
     EXPECT_EQ(nxf_cmp(f.f, back.f), 0) << s;
   }

@@ -1,6 +1,7 @@
 // Formatted output and input of rationals: "%Q" directives against Python's
 // Fraction, prefixes on both parts, padding of the whole fraction, and the
 // reader's two parts (each with its own prefix under "%Qi", never reduced).
+#include "format_support.hpp"
 #include "integer_support.hpp"
 
 #include <cstdio>
@@ -24,32 +25,12 @@ struct QS {
   QS& operator=(const QS&) = delete;
 };
 
-std::string text(const char* f, ...) {
-  va_list ap;
-  va_start(ap, f);
-  char* s = nullptr;
-  const int n = onx_vasprintf(&s, f, ap);
-  va_end(ap);
-  std::string r(s, size_t(n));
-  onx_free_func(s, size_t(n) + 1);
-  return r;
-}
-
 std::string parts(nxq_srcptr q) {
   char* n = nxz_get_str(nullptr, 10, &q->_nx_numer);
   char* d = nxz_get_str(nullptr, 10, &q->_nx_denom);
   std::string r = std::string(n) + "/" + d;
   onx_free_func(n, std::strlen(n) + 1);
   onx_free_func(d, std::strlen(d) + 1);
-  return r;
-}
-
-// Scans from *pos through the string source, leaving *pos where it stopped.
-int scan_at(const char** pos, const char* f, ...) {
-  va_list ap;
-  va_start(ap, f);
-  const int r = onx_doscan(&onx_sscanf_funs, pos, f, ap);
-  va_end(ap);
   return r;
 }
 
@@ -68,10 +49,10 @@ TEST(FormatRational, Directives) {
   };
   for (const Case& c : cases) {
     QS q(c.num, c.den);
-    EXPECT_EQ(text(c.format, q.q), c.want) << c.format << " of " << c.num << "/" << c.den;
+    EXPECT_EQ(formatted(c.format, q.q), c.want) << c.format << " of " << c.num << "/" << c.den;
   }
   QS n;
-  EXPECT_EQ(text("abc%Qn", n.q), "abc");
+  EXPECT_EQ(formatted("abc%Qn", n.q), "abc");
   EXPECT_EQ(parts(n.q), "3/1");
 }
 
@@ -96,7 +77,7 @@ TEST(FormatRational, AgainstPythonFraction) {
     nxq_set_den(q.q, den);
     nxq_canonicalize(q.q);
     const char* f = formats[iter % 8];
-    got.push_back(text(f, q.q));
+    got.push_back(formatted(f, q.q));
     input += std::string(f) + " " + hex_of(num) + " " + hex_of(den) + "\n";
   }
   auto want = python(
@@ -164,7 +145,7 @@ TEST(FormatRational, RoundTrips) {
     nxq_set_si(q.q, long(rng.next() >> 2) * (rng.below(2) ? -1 : 1), rng.next() | 1);
     nxq_canonicalize(q.q);
     const auto& pr = pairs[iter % 5];
-    const std::string s = text(pr[0], q.q);
+    const std::string s = formatted(pr[0], q.q);
     EXPECT_EQ(onx_sscanf(s.c_str(), pr[1], back.q), 1) << s;
     EXPECT_TRUE(nxq_equal(q.q, back.q)) << pr[0] << " " << s;
   }
