@@ -986,6 +986,7 @@ ORVEK_API void nxf_dump(nxf_srcptr);
 #define onx_vasprintf __orvek_onx_vasprintf
 #define onx_doprnt __orvek_onx_doprnt
 #define onx_doprnt_integer __orvek_onx_doprnt_integer
+#define onx_doprnt_nxf2 __orvek_onx_doprnt_nxf2
 #define onx_asprintf_memory __orvek_onx_asprintf_memory
 #define onx_asprintf_reps __orvek_onx_asprintf_reps
 #define onx_asprintf_final __orvek_onx_asprintf_final
@@ -1067,6 +1068,9 @@ ORVEK_API int onx_doprnt(const onx_print_funs_t *funs, void *state, const char *
 /* Lays out an integer or rational digit string ("-" and "/" allowed). */
 ORVEK_API int onx_doprnt_integer(const onx_print_funs_t *funs, void *state,
                                  const onx_print_params_t *p, const char *digits);
+/* Lays out a float with the given decimal-point string. */
+ORVEK_API int onx_doprnt_nxf2(const onx_print_funs_t *funs, void *state,
+                              const onx_print_params_t *p, const char *point, nxf_srcptr f);
 ORVEK_API int onx_asprintf_memory(onx_asprintf_state_t *d, const char *bytes, size_t len);
 ORVEK_API int onx_asprintf_reps(onx_asprintf_state_t *d, int c, int count);
 ORVEK_API int onx_asprintf_final(onx_asprintf_state_t *d);
