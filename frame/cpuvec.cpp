@@ -32,6 +32,7 @@ alignas(64) nxn_cpuvec_t nxn_cpuvec = {
     .modexact_to_mod_1_cutoff = 0,
 };
 int nxn_cpuvec_initialized = 0;
+unsigned char orvek_mulx_adx = 0;
 
 extern nxn_cpuvec_t __orvek_cpuvec_local
     __attribute__((alias("__orvek_onxn_cpuvec"), visibility("hidden")));
@@ -168,9 +169,22 @@ CpuFacts read_facts(CpuidFn cpuid) {
   return f;
 }
 
+bool reports_mulx_adx(CpuidFn cpuid) {
+  char buf[12];
+  if (cpuid(buf, 0) < 7) return false;
+  cpuid(buf, 7);
+  uint32_t ebx;
+  std::memcpy(&ebx, buf, 4);
+  constexpr uint32_t bmi2 = 1u << 8, adx = 1u << 19;
+  return (ebx & (bmi2 | adx)) == (bmi2 | adx);
+}
+
 void fill_table(CpuidFn cpuid) {
   const CpuClass c = identify(read_facts(cpuid));
   if (c == CpuClass::unsupported) std::abort();
+  // Before the table words, so that a kernel reached through a filled slot
+  // finds the flag final (either value gives the same results).
+  __atomic_store_n(&orvek_mulx_adx, reports_mulx_adx(cpuid) ? 1 : 0, __ATOMIC_RELAXED);
   const nxn_cpuvec_t& src = class_table(c);
   store_words(&nxn_cpuvec, src);
   nxn_cpuvec_t* local = &__orvek_cpuvec_local;

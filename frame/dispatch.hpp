@@ -92,6 +92,18 @@ void fill_table(CpuidFn cpuid);
 
 }  // namespace orvek::dispatch
 
+// Nonzero when the processor has BMI2 and ADX (CPUID leaf 7 EBX bits 8 and
+// 19): the one-limb multiply bodies of kernels/x86_64/mul.S then take their
+// mulx/adcx/adox path. Written by the table fill before the table words,
+// 0 until then; tests clear it to run the other path of those bodies.
+extern "C" __attribute__((visibility("hidden"))) unsigned char orvek_mulx_adx;
+
+namespace orvek::dispatch {
+// Whether the processor behind `cpuid` reports BMI2 and ADX (leaf 7 read
+// only when leaf 0 says it exists).
+bool reports_mulx_adx(CpuidFn cpuid);
+}  // namespace orvek::dispatch
+
 // nxn_mod_1_fat under the type of the preinv_mod_1 slot, whose extra inverse
 // argument it ignores: the same symbol, so the slot holds nxn_mod_1_fat
 // itself.

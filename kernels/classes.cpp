@@ -127,6 +127,10 @@ namespace p = orvek::portable;
 #define ORVEK_ASM_divexact_1_x86_64 ~, 1
 #define ORVEK_ASM_bdiv_dbm1c_x86_64 ~, 1
 #define ORVEK_ASM_mod_34lsub1_x86_64 ~, 1
+// One-limb multiply kernels in kernels/x86_64/mul.S.
+#define ORVEK_ASM_mul_1_x86_64 ~, 1
+#define ORVEK_ASM_addmul_1_x86_64 ~, 1
+#define ORVEK_ASM_submul_1_x86_64 ~, 1
 #define ORVEK_ASM_addlsh1_n_zen ~, 1
 #define ORVEK_ASM_sublsh1_n_zen ~, 1
 #define ORVEK_ASM_com_zen ~, 1

@@ -246,6 +246,36 @@ TEST(FillTable, AbortsWithoutSixtyFourBitMode) {
   EXPECT_EQ(r.err, "");
 }
 
+// The BMI2/ADX flag the x86_64 multiply bodies branch on: set only when
+// leaf 7 reports both, and leaf 7 is read only when leaf 0 says it exists.
+unsigned int no_leaf7_cpuid(char buffer[12], unsigned int leaf) {
+  const unsigned int eax = fake_cpuid(buffer, leaf);
+  if (leaf == 0) return 6;
+  if (leaf == 7) std::memset(buffer, 0xFF, 12);  // what a stale leaf could hold
+  return eax;
+}
+
+TEST(FillTable, SetsTheMulxFlagFromLeafSeven) {
+  const uint32_t adx = 1u << 19;
+  struct Case {
+    uint32_t ebx7;
+    int want;
+  } const cases[] = {{bmi2 | adx, 1}, {bmi2, 0}, {adx, 0}, {0, 0}, {~0u, 1}};
+  for (const Case& c : cases) {
+    fake = {"AuthenticAMD", leaf1(26, 2), c.ebx7, lm, "", {}};
+    EXPECT_EQ(dispatch::reports_mulx_adx(fake_cpuid), c.want == 1) << std::hex << c.ebx7;
+    ChildResult r = run_in_child([] {
+      reset_table();
+      orvek_mulx_adx = 7;
+      dispatch::fill_table(fake_cpuid);
+      std::printf("%d", orvek_mulx_adx);
+    });
+    EXPECT_EQ(r.out, std::to_string(c.want)) << std::hex << c.ebx7;
+  }
+  fake = {"AuthenticAMD", leaf1(26, 2), bmi2 | adx, lm, "", {}};
+  EXPECT_FALSE(dispatch::reports_mulx_adx(no_leaf7_cpuid));
+}
+
 TEST(FillTable, ReadsTheLeavesInTheirWordOrder) {
   fake = {"GenuineIntel", leaf1(6, 78), bmi2 | 5, lm | 1, "0123456789abcdef", {}};
   dispatch::CpuFacts f = dispatch::read_facts(fake_cpuid);
