@@ -565,6 +565,59 @@ ORVEK_API extern const onx_primes_dtab_t onx_primes_dtab[ONX_PRIMES_DTAB_ENTRIES
 /* ========================================================================
  * Factorials, binomials, Fibonacci and Lucas numbers
  * ====================================================================== */
+#define nxz_fac_ui __orvek_onxz_fac_ui
+#define nxz_2fac_ui __orvek_onxz_2fac_ui
+#define nxz_mfac_uiui __orvek_onxz_mfac_uiui
+#define nxz_oddfac_1 __orvek_onxz_oddfac_1
+#define nxz_prodlimbs __orvek_onxz_prodlimbs
+#define nxz_bin_uiui __orvek_onxz_bin_uiui
+#define nxz_bin_ui __orvek_onxz_bin_ui
+#define nxz_fib_ui __orvek_onxz_fib_ui
+#define nxz_fib2_ui __orvek_onxz_fib2_ui
+#define nxn_fib2_ui __orvek_onxn_fib2_ui
+#define nxz_lucnum_ui __orvek_onxz_lucnum_ui
+#define nxz_lucnum2_ui __orvek_onxz_lucnum2_ui
+#define onx_fib_table __orvek_onx_fib_table
+#define onx_oddfac_table __orvek_onx_oddfac_table
+#define onx_odd2fac_table __orvek_onx_odd2fac_table
+#define onx_fac2cnt_table __orvek_onx_fac2cnt_table
+#define onx_limbroots_table __orvek_onx_limbroots_table
+
+/* r = n!, n!!, and n (n - m) (n - 2m) ... (the product of the positive terms;
+ * 1 for n = 0). */
+ORVEK_API void nxz_fac_ui(nxz_ptr r, unsigned long n);
+ORVEK_API void nxz_2fac_ui(nxz_ptr r, unsigned long n);
+ORVEK_API void nxz_mfac_uiui(nxz_ptr r, unsigned long n, unsigned long m);
+/* r = the odd part of n! (flag 0), or of n!! for odd n (flag 1). */
+ORVEK_API void nxz_oddfac_1(nxz_ptr r, unsigned long n, unsigned flag);
+/* r = factors[0] * ... * factors[j - 1], j >= 1 nonzero limbs; returns the
+ * size of r. The list is workspace and is destroyed. */
+ORVEK_API nx_size_t nxz_prodlimbs(nxz_ptr r, nx_ptr factors, nx_size_t j);
+/* r = C(n, k); nxz_bin_ui takes n of any sign, C(n, k) = (-1)^k C(k - n - 1, k)
+ * for n < 0. */
+ORVEK_API void nxz_bin_uiui(nxz_ptr r, unsigned long n, unsigned long k);
+ORVEK_API void nxz_bin_ui(nxz_ptr r, nxz_srcptr n, unsigned long k);
+/* Fibonacci F(n) (F(0) = 0, F(1) = 1) and Lucas L(n) (L(0) = 2, L(1) = 1)
+ * numbers; the pair forms also give F(n - 1) and L(n - 1) (F(-1) = 1,
+ * L(-1) = -1). */
+ORVEK_API void nxz_fib_ui(nxz_ptr f, unsigned long n);
+ORVEK_API void nxz_fib2_ui(nxz_ptr f, nxz_ptr f1, unsigned long n);
+ORVEK_API void nxz_lucnum_ui(nxz_ptr l, unsigned long n);
+ORVEK_API void nxz_lucnum2_ui(nxz_ptr l, nxz_ptr l1, unsigned long n);
+/* {fp, result} = F(n), {f1p, result} = F(n - 1) (its top limb may be zero);
+ * each has room for the result plus one limb. */
+ORVEK_API nx_size_t nxn_fib2_ui(nx_ptr fp, nx_ptr f1p, unsigned long n);
+
+/* onx_fib_table[i] = F(i - 1) for i = 0 ... 94 (F(-1) = 1 to F(93)), then 0.
+ * onx_oddfac_table[i] = the odd part of i! modulo B (exact for i <= 25).
+ * onx_odd2fac_table[i] = (2i + 1)!! for i = 0 ... 16, then 0.
+ * onx_fac2cnt_table[i] = the exponent of 2 in (2i + 2)! for i = 0 ... 39.
+ * onx_limbroots_table[k - 1] = the largest x with x^k < B, k = 1 ... 8. */
+ORVEK_API extern const nx_limb_t onx_fib_table[96];
+ORVEK_API extern const nx_limb_t onx_oddfac_table[68];
+ORVEK_API extern const nx_limb_t onx_odd2fac_table[18];
+ORVEK_API extern const unsigned char onx_fac2cnt_table[40];
+ORVEK_API extern const nx_limb_t onx_limbroots_table[8];
 
 /* ========================================================================
  * Random states and generators
