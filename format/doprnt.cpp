@@ -18,6 +18,8 @@
 // C library sees a long.
 #include "format/format.hpp"
 
+#include <langinfo.h>
+
 #include <cstring>
 
 namespace orvek {
@@ -59,6 +61,8 @@ void store_count(int type, int count, ArgList& args) {
       *va_arg(args.ap, long*) = count;
       break;
     case 'Z': nxz_set_si(va_arg(args.ap, nxz_ptr), count); break;
+    case 'Q': nxq_set_si(va_arg(args.ap, nxq_ptr), count, 1); break;
+    case 'F': nxf_set_si(va_arg(args.ap, nxf_ptr), count); break;
     case 'N': {
       limb* p = va_arg(args.ap, limb*);
       const nx_size_t size = va_arg(args.ap, nx_size_t);
@@ -312,23 +316,24 @@ int onx_doprnt(const onx_print_funs_t* funs, void* state, const char* orig_fmt, 
         param.fill_char = ' ';
         if (param.justify == JUSTIFY_INTERNAL) param.justify = JUSTIFY_RIGHT;
       }
-      char* text = nullptr;
-      if (type == 'Q') {
-        (void)va_arg(args.ap, void*);  // rationals: not converted yet
-      } else {
-        text = integer_text(type, param.base, args);
+      char* text = type == 'Q' ? nxq_get_str(nullptr, param.base, va_arg(args.ap, nxq_srcptr))
+                               : integer_text(type, param.base, args);
+      const int r = onx_doprnt_integer(funs, state, &param, text);
+      release(text, std::strlen(text) + 1);
+      if (r == -1) {
+        failed = true;
+        break;
       }
-      if (text != nullptr) {
-        const int r = onx_doprnt_integer(funs, state, &param, text);
-        release(text, std::strlen(text) + 1);
-        if (r == -1) {
-          failed = true;
-          break;
-        }
-        total += r;
-      }
+      total += r;
     } else {
-      (void)va_arg(args.ap, void*);  // floats: not converted yet
+      if (param.justify == JUSTIFY_LEFT) param.fill_char = ' ';  // "-" wins over "0"
+      const int r = onx_doprnt_nxf2(funs, state, &param, nl_langinfo(RADIXCHAR),
+                                    va_arg(args.ap, nxf_srcptr));
+      if (r == -1) {
+        failed = true;
+        break;
+      }
+      total += r;
     }
     pending = f;
     va_end(pending_ap);

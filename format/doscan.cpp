@@ -20,6 +20,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace orvek {
@@ -164,9 +165,22 @@ int read_number(const onx_scan_funs_t* funs, void* state, int type, int dir_base
     char* s = text.str();
     switch (type) {
       case 'Z': nxz_set_str(static_cast<nxz_ptr>(dest), s, dir_base); break;
-      default: break;  // rationals and floats are converted once their layers exist
+      case 'Q': nxq_set_str(static_cast<nxq_ptr>(dest), s, dir_base); break;
+      default: {
+        nxf_ptr x = static_cast<nxf_ptr>(dest);
+        if (exp_pos == 0) {
+          nxf_set_str(x, s, hex_float ? 16 : 10);
+        } else {
+          // A binary exponent: the mantissa in base 16, then a power of two.
+          s[exp_pos] = '\0';
+          nxf_set_str(x, s, 16);
+          const long e = std::strtol(s + exp_pos + 1, nullptr, 10);
+          if (e >= 0) nxf_mul_2exp(x, x, nx_bits_t(e));
+          else nxf_div_2exp(x, x, nx_bits_t(0) - nx_bits_t(e));
+        }
+        break;
+      }
     }
-    (void)exp_pos;
   }
   if (!width_out) funs->unget(c, state);
   return valid ? count - 1 : -1;
@@ -181,6 +195,8 @@ void store_consumed(int type, int consumed, void* p) {
       *static_cast<long*>(p) = consumed;
       break;
     case 'Z': nxz_set_si(static_cast<nxz_ptr>(p), consumed); break;
+    case 'Q': nxq_set_si(static_cast<nxq_ptr>(p), consumed, 1); break;
+    case 'F': nxf_set_si(static_cast<nxf_ptr>(p), consumed); break;
     default: *static_cast<int*>(p) = consumed; break;
   }
 }
@@ -340,7 +356,7 @@ int scan_format(Scan& sc, const char* fmt, char* buf, ArgList& args) {
       }
     }
     if (base >= 0) {
-      if (type == 'Z') {
+      if (type == 'Z' || type == 'Q' || type == 'F') {
         sc.skip_space();
         void* dest = suppress ? nullptr : va_arg(args.ap, void*);
         const int r = read_number(sc.funs, sc.state, type, base, width, dest);
@@ -350,7 +366,6 @@ int scan_format(Scan& sc, const char* fmt, char* buf, ArgList& args) {
         if (!suppress) ++sc.assigned;
         continue;
       }
-      if (type == 'Q' || type == 'F') return sc.assigned;  // not readable yet
       standard = true;
     }
     if (standard) {

@@ -37,10 +37,11 @@ int fprintf_reps(void* state, int c, int count) {
 // Unbounded buffer: the state is a char * holding the write position.
 char*& sprintf_pos(void* state) { return *static_cast<char**>(state); }
 int sprintf_format(void* state, const char* fmt, va_list ap) {
-  std::vsprintf(sprintf_pos(state), fmt, ap);
-  const size_t len = std::strlen(sprintf_pos(state));
+  // The C library's count, not strlen: a "%c" may write a zero byte.
+  const int len = std::vsprintf(sprintf_pos(state), fmt, ap);
+  if (len < 0) return 0;
   sprintf_pos(state) += len;
-  return int(len);
+  return len;
 }
 int sprintf_memory(void* state, const char* s, size_t len) {
   std::memcpy(sprintf_pos(state), s, len);

@@ -11,9 +11,21 @@
 
 #include <cstdio>
 
+#include <x86intrin.h>
+
 using namespace orvek;
 
 namespace {
+
+// One limb of a sum (Sub false) or difference (Sub true) with the carry or
+// borrow c in and out: the compiler keeps c in the carry flag across the
+// limbs of a loop, where a double-limb sum would go through a register.
+template <bool Sub>
+inline limb aors_limb(limb a, limb b, unsigned char& c) {
+  unsigned long long r;
+  c = Sub ? _subborrow_u64(c, a, b, &r) : _addcarry_u64(c, a, b, &r);
+  return r;
+}
 
 // Continues a sum at position i after a carry into it: rp[i] = ap[i] + 1
 // while ap[i] was all ones. Returns the carry out of position n - 1, or 0
@@ -45,15 +57,26 @@ limb borrow_walk(limb* rp, const limb* ap, nx_size_t i, nx_size_t n, limb b) {
 
 // {rp, n} + c B^n = 2^s {vp, n} - {up, n}; c signed, -1 to 2^s - 1.
 long rsblsh(limb* rp, const limb* up, const limb* vp, nx_size_t n, unsigned s) {
-  limb prev = 0, b = 0;
+  limb prev = 0;
+  unsigned char b = 0;
   for (nx_size_t i = 0; i < n; ++i) {
     limb v = vp[i];
-    dlimb t = dlimb((v << s) | (prev >> (64 - s))) - up[i] - b;
+    rp[i] = aors_limb<true>((v << s) | (prev >> (64 - s)), up[i], b);
     prev = v;
-    rp[i] = limb(t);
-    b = limb(0) - limb(t >> 64);
   }
   return long(prev >> (64 - s)) - long(b);
+}
+
+// {rp, n} + c B^n = {up, n} + 2^s {vp, n}, s in 1..63; c is 0 to 2^s.
+limb addlsh(limb* rp, const limb* up, const limb* vp, nx_size_t n, unsigned s) {
+  limb prev = 0;
+  unsigned char c = 0;
+  for (nx_size_t i = 0; i < n; ++i) {
+    limb v = vp[i];
+    rp[i] = aors_limb<false>(up[i], (v << s) | (prev >> (64 - s)), c);
+    prev = v;
+  }
+  return (prev >> (64 - s)) + c;
 }
 
 // The error-accumulating sum (Sub false) or difference (Sub true) with K
@@ -87,19 +110,15 @@ limb aors_err(limb* rp, const limb* up, const limb* vp, limb* ep, const limb* co
 // top bit from the next one (for the top limb, the carry or borrow out).
 template <bool Sub>
 limb rsh1_aors(limb* rp, const limb* up, const limb* vp, nx_size_t n, limb cin) {
-  limb c = cin != 0;
-  dlimb t = Sub ? dlimb(up[0]) - vp[0] - c : dlimb(up[0]) + vp[0] + c;
-  limb low = limb(t);
-  c = Sub ? limb(0) - limb(t >> 64) : limb(t >> 64);
+  unsigned char c = cin != 0;
+  limb low = aors_limb<Sub>(up[0], vp[0], c);
   const limb bit = low & 1;
   for (nx_size_t i = 1; i < n; ++i) {
-    t = Sub ? dlimb(up[i]) - vp[i] - c : dlimb(up[i]) + vp[i] + c;
-    limb s = limb(t);
-    c = Sub ? limb(0) - limb(t >> 64) : limb(t >> 64);
+    limb s = aors_limb<Sub>(up[i], vp[i], c);
     rp[i - 1] = (low >> 1) | (s << 63);
     low = s;
   }
-  rp[n - 1] = (low >> 1) | (c << 63);
+  rp[n - 1] = (low >> 1) | (limb(c) << 63);
   return bit;
 }
 
@@ -226,7 +245,7 @@ nx_limb_t nxn_add_n_sub_n(nx_ptr r1p, nx_ptr r2p, nx_srcptr up, nx_srcptr vp, nx
 // Shifted, halving and error-accumulating forms.
 
 nx_limb_t nxn_addlsh_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, unsigned int s) {
-  return portable::addlsh_n(rp, up, vp, n, s);
+  return addlsh(rp, up, vp, n, s);
 }
 long nxn_rsblsh1_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n) {
   return rsblsh(rp, up, vp, n, 1);

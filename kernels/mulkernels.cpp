@@ -8,9 +8,12 @@ using namespace orvek;
 extern "C" {
 
 // {rp, n + 1} + h B^(n+1) = {up, n} {vp, 2}, n >= 1; rp overlaps neither
-// up nor vp. Returns h.
+// up nor vp. Returns h. Row 0 by the mul_1 slot, row 1 added one limb up by
+// the addmul_1 slot: the two kernels each class runs fastest, where a fused
+// loop here would be portable code.
 nx_limb_t nxn_mul_2(nx_ptr rp, nx_srcptr up, nx_size_t n, nx_srcptr vp) {
-  return portable::mul_2(rp, up, n, vp);
+  rp[n] = nxn_cpuvec.mul_1(rp, up, n, vp[0]);
+  return nxn_cpuvec.addmul_1(rp + 1, up, n, vp[1]);
 }
 
 // {rp, n} + h B^n = {ap, n} u + {bp, n} v, n >= 1, u, v < 2^63, so that

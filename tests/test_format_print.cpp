@@ -1,6 +1,7 @@
 // Formatted output: the engine's directives against the C library's printf
 // (the same flags on a long) and Python's % on big integers, the argument
 // walk through mixed formats, and the four targets.
+#include "format_support.hpp"
 #include "integer_support.hpp"
 
 #include <cstdarg>
@@ -42,16 +43,6 @@ std::string fmt(const char* f, ...) {
   std::string s = vformat(f, ap);
   va_end(ap);
   return s;
-}
-
-std::string cfmt(const char* f, ...) {
-  va_list ap;
-  va_start(ap, f);
-  std::vector<char> buf(8192);
-  const int n = std::vsnprintf(buf.data(), buf.size(), f, ap);
-  va_end(ap);
-  EXPECT_LT(n, 8192);
-  return std::string(buf.data(), size_t(n));
 }
 
 TEST(FormatPrint, IntegerDirectives) {
@@ -111,16 +102,16 @@ TEST(FormatPrint, FlagsAgainstCLibrary) {
     std::string got, want;
     if (star_w && star_p) {
       got = fmt(ours.c_str(), w, p, z.z);
-      want = cfmt(theirs.c_str(), w, p, v);
+      want = c_formatted(theirs.c_str(), w, p, v);
     } else if (star_w) {
       got = fmt(ours.c_str(), w, z.z);
-      want = cfmt(theirs.c_str(), w, v);
+      want = c_formatted(theirs.c_str(), w, v);
     } else if (star_p) {
       got = fmt(ours.c_str(), p, z.z);
-      want = cfmt(theirs.c_str(), p, v);
+      want = c_formatted(theirs.c_str(), p, v);
     } else {
       got = fmt(ours.c_str(), z.z);
-      want = cfmt(theirs.c_str(), v);
+      want = c_formatted(theirs.c_str(), v);
     }
     ASSERT_EQ(got, want) << ours << " w=" << w << " p=" << p << " v=" << v;
   }
@@ -190,14 +181,14 @@ TEST(FormatPrint, LimbVectorsAndCounts) {
 TEST(FormatPrint, MixedFormatsAgainstCLibrary) {
   ZS a(-123456789), b(255), c(0);
   const long av = -123456789, bv = 255, cv = 0;
-  EXPECT_EQ(fmt("%d %Zd %s", 7, a.z, "str"), cfmt("%d %ld %s", 7, av, "str"));
+  EXPECT_EQ(fmt("%d %Zd %s", 7, a.z, "str"), c_formatted("%d %ld %s", 7, av, "str"));
   EXPECT_EQ(fmt("%%%5.2f|%-*Zd|%c%c%%|%*.*Zx|%Lg|%p|%#Zo", 3.14159, 12, a.z, 'x', 'y', 9, 4,
                 b.z, (long double)2.5, (void*)&a, c.z),
-            cfmt("%%%5.2f|%-*ld|%c%c%%|%*.*lx|%Lg|%p|%#lo", 3.14159, 12, av, 'x', 'y', 9, 4, bv,
+            c_formatted("%%%5.2f|%-*ld|%c%c%%|%*.*lx|%Lg|%p|%#lo", 3.14159, 12, av, 'x', 'y', 9, 4, bv,
                  (long double)2.5, (void*)&a, cv));
   EXPECT_EQ(fmt("%hhd %hd %lld %zu %jd %td %qd %Zd", 300, 70000, 1LL << 40, (size_t)5,
                 (long)-6, (long)7, (long long)8, b.z),
-            cfmt("%hhd %hd %lld %zu %jd %td %lld %ld", 300, 70000, 1LL << 40, (size_t)5,
+            c_formatted("%hhd %hd %lld %zu %jd %td %lld %ld", 300, 70000, 1LL << 40, (size_t)5,
                  (long)-6, (long)7, (long long)8, bv));
   // Many directives in one format.
   std::string ours, theirs;
@@ -215,7 +206,7 @@ TEST(FormatPrint, MixedFormatsAgainstCLibrary) {
                 z.z, 3, "C", 30, z.z, 3, "D", 31, z.z, 3, "E", 32, z.z, 3, "F", 33, z.z, 3, "G",
                 34, z.z, 3, "H", 35, z.z, 3, "I", 36, z.z, 3, "J", 37, z.z, 3, "K", 38, z.z, 3,
                 "L", 39, z.z, 3, "M", 40, z.z, 3, "N"),
-            cfmt(theirs.c_str(), 1, 0xabcdefL, 3, "a", 2, 0xabcdefL, 3, "b", 3, 0xabcdefL, 3,
+            c_formatted(theirs.c_str(), 1, 0xabcdefL, 3, "a", 2, 0xabcdefL, 3, "b", 3, 0xabcdefL, 3,
                  "c", 4, 0xabcdefL, 3, "d", 5, 0xabcdefL, 3, "e", 6, 0xabcdefL, 3, "f", 7,
                  0xabcdefL, 3, "g", 8, 0xabcdefL, 3, "h", 9, 0xabcdefL, 3, "i", 10, 0xabcdefL, 3,
                  "j", 11, 0xabcdefL, 3, "k", 12, 0xabcdefL, 3, "l", 13, 0xabcdefL, 3, "m", 14,
@@ -245,7 +236,7 @@ TEST(FormatPrint, BoundedBufferTruncation) {
   const long small = 4242;
   ZS zsmall(small);
   const char* ours = "x%sy%Zdz%-6Zd|%d";
-  const std::string want = cfmt("x%sy%sz%-6ld|%d", "<str>", "-98765432109876543210987654321",
+  const std::string want = c_formatted("x%sy%sz%-6ld|%d", "<str>", "-98765432109876543210987654321",
                                 small, 77);
   for (size_t size = 0; size <= want.size() + 2; ++size) {
     std::vector<char> buf(size + 8, '#');
@@ -286,6 +277,11 @@ TEST(FormatPrint, EveryTargetGivesTheSameText) {
   EXPECT_EQ(std::string(s), want);
   onx_free_func(s, want.size() + 1);
 
+  // A zero byte from "%c" inside a stretch does not cut the count short.
+  ZS small(-12);
+  char nul[16];
+  EXPECT_EQ(onx_sprintf(nul, "a%cb%Zd", 0, small.z), 6);
+  EXPECT_EQ(std::memcmp(nul, "a\0b-12", 7), 0);
   FILE* tmp = std::tmpfile();
   ASSERT_NE(tmp, nullptr);
   EXPECT_EQ(onx_fprintf(tmp, f, "abc", z.z, z.z, 2.25), int(want.size()));

@@ -7,6 +7,8 @@
 #include "kernel_support.hpp"
 #include "kernels/portable/mul1.hpp"
 
+#include <cstring>
+
 using namespace orvek::test;
 namespace portable = orvek::portable;
 namespace kernels = orvek::kernels;
@@ -261,6 +263,54 @@ TEST(MulKernelSweep, MontgomeryReduction) {
                   Limbs(w.begin() + long(n), w.end()) == want,
               i.name + " rp=up+n" + ctx);
     }
+  }
+}
+
+// The generic class's table, as on a processor the class tables do not
+// list: the compositions then run on the x86_64 one-limb bodies, on both
+// of their paths. Products, squares (below the generic toom2_sqr_cutoff,
+// 30), low halves and nxn_mul_2 against the portable bodies.
+TEST(MulKernelSweep, GenericClassCompositions) {
+  Rng rng(0x9e4e);
+  Failures f;
+  for (bool mulx : {true, false}) {
+    MulxFlag flag(mulx);
+    const nxn_cpuvec_t filled = nxn_cpuvec;
+    std::memcpy(&nxn_cpuvec, &orvek::dispatch::class_table(orvek::dispatch::CpuClass::generic),
+                sizeof nxn_cpuvec);
+    for (size_t n = 1; n <= 40; ++n) {
+      const std::string ctx = std::string(mulx ? " mulx" : " base") + " n=" + std::to_string(n);
+      const Limbs u = random_limbs(rng, n, shape_for(n)), v = random_limbs(rng, n, shape_for(n + 1));
+      for (size_t vn : {size_t(1), size_t(2), n / 2 + 1, n}) {
+        if (vn > n) continue;
+        Limbs want(n + vn);
+        portable::mul_basecase(want.data(), u.data(), nx_size_t(n), v.data(), nx_size_t(vn));
+        Out r(n + vn, n & 1);
+        nxn_mul_basecase(r.p(), u.data(), nx_size_t(n), v.data(), nx_size_t(vn));
+        f.check(r.value() == want && r.g.guards_intact(), "mul_basecase vn=" + std::to_string(vn) + ctx);
+      }
+      const Limbs v2 = {rng.next(), ~limb(0) - rng.below(2)};
+      Limbs want2(n + 1);
+      const limb h2 = portable::mul_2(want2.data(), u.data(), nx_size_t(n), v2.data());
+      Out r2(n + 1, 1);
+      f.check(nxn_mul_2(r2.p(), u.data(), nx_size_t(n), v2.data()) == h2 && r2.value() == want2 &&
+                  r2.g.guards_intact(),
+              "mul_2" + ctx);
+      if (n < 30) {
+        Limbs want(2 * n);
+        portable::mul_basecase(want.data(), u.data(), nx_size_t(n), u.data(), nx_size_t(n));
+        Out r(2 * n, 1);
+        nxn_sqr_basecase(r.p(), u.data(), nx_size_t(n));
+        f.check(r.value() == want && r.g.guards_intact(), "sqr_basecase" + ctx);
+      }
+      Limbs low(2 * n);
+      portable::mul_basecase(low.data(), u.data(), nx_size_t(n), v.data(), nx_size_t(n));
+      low.resize(n);
+      Out r(n, 0);
+      nxn_mullo_basecase(r.p(), u.data(), v.data(), nx_size_t(n));
+      f.check(r.value() == low && r.g.guards_intact(), "mullo_basecase" + ctx);
+    }
+    std::memcpy(&nxn_cpuvec, &filled, sizeof nxn_cpuvec);
   }
 }
 

@@ -1,19 +1,7 @@
 # The Python side of bench/peers: reads "op n" lines, prints seconds per
 # operation for each, using the same value shapes as peers.cpp.
-import random, sys, time
-sys.set_int_max_str_digits(0)
-
-def best(fn):
-    t0 = time.perf_counter()
-    fn()
-    reps = max(1, int(0.02 / max(time.perf_counter() - t0, 1e-9)))
-    t = float('inf')
-    for _ in range(3):
-        t0 = time.perf_counter()
-        for _ in range(reps):
-            fn()
-        t = min(t, (time.perf_counter() - t0) / reps)
-    return t
+import random, sys
+from peers_common import best
 
 rng = random.Random(1)
 for line in sys.stdin:
@@ -22,6 +10,9 @@ for line in sys.stdin:
     if op == 'mul':
         a, b = rng.getrandbits(64 * n) | 1 << (64 * n - 1), rng.getrandbits(64 * n) | 1 << (64 * n - 1)
         t = best(lambda: a * b)
+    elif op == 'sqr':
+        a = rng.getrandbits(64 * n) | 1 << (64 * n - 1)
+        t = best(lambda: a * a)
     elif op == 'div':
         a, b = rng.getrandbits(128 * n) | 1 << (128 * n - 1), rng.getrandbits(64 * n) | 1 << (64 * n - 1)
         t = best(lambda: divmod(a, b))

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Side-by-side timings of orvek against libtommath, Boost.Multiprecision
-# cpp_int, OpenSSL BIGNUM and Python's int. Installs the peers with apt-get.
+# cpp_int, OpenSSL BIGNUM, Crypto++ Integer and Python's int. Installs the peers with apt-get.
 #   bench/peers/run.sh [build-dir [area]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,6 +11,7 @@ missing=()
 [ -f /usr/include/tommath.h ] || missing+=(libtommath-dev)
 [ -f /usr/include/boost/multiprecision/cpp_int.hpp ] || missing+=(libboost-dev)
 [ -f /usr/include/openssl/bn.h ] || missing+=(libssl-dev)
+[ -f /usr/include/crypto++/integer.h ] || missing+=(libcrypto++-dev)
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq && apt-get install -y -qq "${missing[@]}" >/dev/null
@@ -29,7 +30,7 @@ for src in "$here"/peers*.cpp; do
   name=$(basename "$src" .cpp)
   [ -z "$only" ] || [ "$name" = "peers_$only" ] || [ "$name" = "$only" ] || continue
   g++ -O2 -std=c++20 -DNDEBUG -I"$top/include" "$src" "$build/liborvek.a" \
-      -ltommath -lcrypto -o "$out/$name"
+      -ltommath -lcrypto -lcrypto++ -o "$out/$name"
   echo "== $name"
   if [ -f "$here/$name.py" ]; then "$out/$name" "$here/$name.py"; else "$out/$name"; fi
 done
