@@ -11,16 +11,6 @@ using namespace orvek::test;
 
 namespace {
 
-std::unique_ptr<F> random_float(Rng& rng, long p, long e_lo, long e_hi) {
-  auto x = std::make_unique<F>(p);
-  size_t n = 1 + rng.below(size_t(p) + 1);
-  Limbs v = random_normalized(rng, n, Shape::Mixed);
-  if (rng.below(3) == 0) v[0] &= ~0ul << rng.below(64);  // factors of two
-  if (rng.below(4) == 0 && n > 1) v[0] = 0;                // a low zero limb
-  x->set(v, e_lo + long(rng.below(size_t(e_hi - e_lo + 1))), rng.below(2) == 0);
-  return x;
-}
-
 std::string text_of_q(nxq_srcptr q) {
   char* s = nxq_get_str(nullptr, 16, q);
   std::string t(s);
@@ -77,13 +67,7 @@ for line in sys.stdin:
     else: r = out(-1 if neg else 1, Q, p, nn - dn)
     print(hq(u), r)
 )PY", in.str());
-  ASSERT_EQ(want.size(), got.size());
-  std::istringstream lines(in.str());
-  std::string line;
-  for (size_t i = 0; i < got.size(); ++i) {
-    std::getline(lines, line);
-    EXPECT_EQ(got[i], want[i]) << line;
-  }
+  expect_lines(in.str(), got, want);
   nxq_t q;
   nxq_init(q);
   F z(2);

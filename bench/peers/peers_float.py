@@ -4,22 +4,14 @@
 # ints (the fastest pure-Python way known), then an integer square root and
 # the conversion to text, the same work as orvek-pi.
 import decimal, math, random, sys, time
-sys.set_int_max_str_digits(0)
+from peers_common import best
 
-def best(fn):
+def best_or_once(fn):
+    # A run of more than half a second is measured once.
     t0 = time.perf_counter()
     fn()
     once = time.perf_counter() - t0
-    if once > 0.5:
-        return once
-    reps = max(1, int(0.02 / max(once, 1e-9)))
-    t = float('inf')
-    for _ in range(3):
-        t0 = time.perf_counter()
-        for _ in range(reps):
-            fn()
-        t = min(t, (time.perf_counter() - t0) / reps)
-    return t
+    return once if once > 0.5 else best(fn)
 
 C3_24 = 640320 ** 3 // 24
 
@@ -58,5 +50,5 @@ for line in sys.stdin:
     elif op == 'sqrt':
         t = best(lambda: ctx.sqrt(a))
     elif op == 'pi':
-        t = best(lambda: pi_digits(d))
+        t = best_or_once(lambda: pi_digits(d))
     print(f'{t:.9e}', flush=True)
