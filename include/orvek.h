@@ -923,15 +923,20 @@ typedef const nxf_struct *nxf_srcptr;
 #define nxf_get_d __orvek_onxf_get_d
 #define nxf_get_d_2exp __orvek_onxf_get_d_2exp
 #define nxf_set_z __orvek_onxf_set_z
+#define nxf_set_q __orvek_onxf_set_q
+#define nxf_urandomb __orvek_onxf_urandomb
+#define nxf_random2 __orvek_onxf_random2
 #define nxf_set_str __orvek_onxf_set_str
 #define nxf_init_set_str __orvek_onxf_init_set_str
 #define nxf_get_str __orvek_onxf_get_str
 #define nxf_out_str __orvek_onxf_out_str
 #define nxf_inp_str __orvek_onxf_inp_str
 #define nxf_dump __orvek_onxf_dump
-/* The integer from a float sits here, beside the float conversions: r = f
- * truncated towards zero. */
+/* The integer and the rational from a float sit here, beside the float
+ * conversions: nxz_set_f truncates towards zero, nxq_set_f is exact and in
+ * lowest terms. */
 #define nxz_set_f __orvek_onxz_set_f
+#define nxq_set_f __orvek_onxq_set_f
 
 /* Default precision of nxf_init, in limbs (initially 2). */
 ORVEK_API extern int onx_default_fp_limb_precision;
@@ -1010,7 +1015,16 @@ ORVEK_API void nxf_init_set_d(nxf_ptr, double);
 ORVEK_API double nxf_get_d(nxf_srcptr);
 ORVEK_API double nxf_get_d_2exp(long *, nxf_srcptr);
 ORVEK_API void nxf_set_z(nxf_ptr, nxz_srcptr);
+ORVEK_API void nxf_set_q(nxf_ptr, nxq_srcptr);
 ORVEK_API void nxz_set_f(nxz_ptr, nxf_srcptr);
+ORVEK_API void nxq_set_f(nxq_ptr, nxf_srcptr);
+
+/* Random floats. nxf_urandomb: uniform in [0, 1) with min(bits, 64 (p + 1))
+ * random bits (bits = 0: all of them) from the state; nxf_random2: up to
+ * |max_size| limbs of long runs of ones and zeros, sign of max_size, exponent
+ * in [-|max_exp|, |max_exp|], from the process-wide state onx_rands. */
+ORVEK_API void nxf_urandomb(nxf_ptr, onx_randstate_ptr, nx_bits_t);
+ORVEK_API void nxf_random2(nxf_ptr, nx_size_t, nx_expo_t);
 
 /* Text in bases 2 .. 62: "[-]digits[.digits][@exp]" ("e" too up to base 10),
  * negative bases read the exponent in decimal; 0 on success, -1 on bad text
