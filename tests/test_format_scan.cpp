@@ -235,6 +235,22 @@ TEST(FormatScan, LongInputUsesHooksOnly) {
     EXPECT_EQ(onx_sscanf("-", "%Zd", z.get()), 0);
     nxz_set_str(want, ("0x" + digits).c_str(), 0);
     EXPECT_EQ(nxz_cmp(z, want), 0);
+    // A width that cuts a long run of digits past a growth step of the text.
+    int n = 0;
+    EXPECT_EQ(onx_sscanf(digits.c_str(), "%600Zd%n", z.get(), &n), 1);
+    nxz_set_str(want, digits.substr(0, 600).c_str(), 10);
+    EXPECT_EQ(nxz_cmp(z, want), 0);
+    EXPECT_EQ(n, 600);
+    // The same number from a stream, which is read one character at a time.
+    FILE* f = std::tmpfile();
+    std::fputs(("-" + digits + "!").c_str(), f);
+    std::rewind(f);
+    EXPECT_EQ(onx_fscanf(f, "%Zd%n", z.get(), &n), 1);
+    EXPECT_EQ(n, int(digits.size()) + 1);
+    EXPECT_EQ(std::fgetc(f), '!');
+    std::fclose(f);
+    nxz_set_str(want, ("-" + digits).c_str(), 10);
+    EXPECT_EQ(nxz_cmp(z, want), 0);
   }
   // The text buffer grew by 512-byte steps through the reallocation hook.
   EXPECT_GE(mem.allocations(), digits.size() / 512);
