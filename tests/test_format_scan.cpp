@@ -3,7 +3,10 @@
 // the C library's sscanf, the return-value rules and both sources.
 #include "integer_support.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -255,6 +258,27 @@ TEST(FormatScan, LongInputUsesHooksOnly) {
   // The text buffer grew by 512-byte steps through the reallocation hook.
   EXPECT_GE(mem.allocations(), digits.size() / 512);
   EXPECT_EQ(mem.live_blocks(), 0u);
+}
+
+// onx_scanf reads the standard input and onx_printf writes the standard
+// output (in a child, whose standard input is a file).
+TEST(FormatScan, StandardStreams) {
+  auto r = run_in_child([] {
+    FILE* in = std::tmpfile();
+    std::fputs("  123456789012345678901234567890 ff rest\n", in);
+    std::rewind(in);
+    dup2(fileno(in), 0);
+    Z a, b;
+    const int got = onx_scanf("%Zd %Zx", a.get(), b.get());
+    onx_printf("%d|%Zd|%#Zx|%s\n", got, a.get(), b.get(), "end");
+    char rest[8] = {};
+    std::scanf("%7s", rest);
+    std::printf("%s\n", rest);
+    std::fflush(stdout);
+    std::exit(0);
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.out, "2|123456789012345678901234567890|0xff|end\nrest\n");
 }
 
 }  // namespace
