@@ -224,7 +224,8 @@ int read_number(Source src, int type, int dir_base, int width, void* dest) {
       default: {
         nxf_ptr x = static_cast<nxf_ptr>(dest);
         if (exp_pos == 0) {
-          nxf_set_str(x, s, hex_float ? 16 : 10);
+          // "%Fo" and "%Fx" read their digits in their own base.
+          nxf_set_str(x, s, hex_float ? 16 : dir_base == 0 ? 10 : dir_base);
         } else {
           // A binary exponent: the mantissa in base 16, then a power of two.
           s[exp_pos] = '\0';
