@@ -432,11 +432,17 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 #define nxz_gcd_ui __orvek_onxz_gcd_ui
 #define nxz_lcm __orvek_onxz_lcm
 #define nxz_lcm_ui __orvek_onxz_lcm_ui
+#define nxz_gcdext __orvek_onxz_gcdext
+#define nxz_invert __orvek_onxz_invert
 /* g = gcd(u, v) >= 0; gcd(0, v) = |v|. */
 ORVEK_API void nxz_gcd(nxz_ptr g, nxz_srcptr u, nxz_srcptr v);
 /* gcd(u, v), also stored in g unless g is null; returns 0 when it does not
  * fit one limb (v = 0 and |u| >= 2^64). */
 ORVEK_API unsigned long nxz_gcd_ui(nxz_ptr g, nxz_srcptr u, unsigned long v);
+/* g = gcd(a, b) = a s + b t; g, s and t may each be null. */
+ORVEK_API void nxz_gcdext(nxz_ptr g, nxz_ptr s, nxz_ptr t, nxz_srcptr a, nxz_srcptr b);
+/* r = x^-1 mod |m| in [0, |m|) and 1 when gcd(x, m) = 1; else 0, r unchanged. */
+ORVEK_API int nxz_invert(nxz_ptr r, nxz_srcptr x, nxz_srcptr m);
 /* r = lcm(u, v) >= 0; 0 when either operand is 0. */
 ORVEK_API void nxz_lcm(nxz_ptr r, nxz_srcptr u, nxz_srcptr v);
 ORVEK_API void nxz_lcm_ui(nxz_ptr r, nxz_srcptr u, unsigned long v);
@@ -1894,6 +1900,10 @@ ORVEK_API nx_size_t nxn_compute_powtab(nx_powers_t *powtab, nx_ptr tmp, nx_size_
 #define nxn_gcd __orvek_onxn_gcd
 #define nxn_gcd_1 __orvek_onxn_gcd_1
 #define nxn_gcd_22 __orvek_onxn_gcd_22
+#define nxn_gcdext __orvek_onxn_gcdext
+#define nxn_gcdext_1 __orvek_onxn_gcdext_1
+#define nxn_gcdext_lehmer_n __orvek_onxn_gcdext_lehmer_n
+#define nxn_gcdext_hook __orvek_onxn_gcdext_hook
 #define nxn_gcd_subdiv_step __orvek_onxn_gcd_subdiv_step
 #define nxn_hgcd __orvek_onxn_hgcd
 #define nxn_hgcd_itch __orvek_onxn_hgcd_itch
@@ -1966,6 +1976,20 @@ ORVEK_API nx_size_t nxn_gcd(nx_ptr gp, nx_ptr up, nx_size_t un, nx_ptr vp, nx_si
 ORVEK_API nx_limb_t nxn_gcd_1(nx_srcptr up, nx_size_t n, nx_limb_t v);
 /* GCD of the odd two-limb numbers u1 B + u0 and v1 B + v0. */
 ORVEK_API nx_limb_pair_t nxn_gcd_22(nx_limb_t u1, nx_limb_t u0, nx_limb_t v1, nx_limb_t v0);
+/* {gp, gn} = gcd(U, V) and S with S U = G (mod V): |S| in {sp, |*sn|}, sign
+ * in *sn (0 for S = 0), |S| <= V / (2 G) unless G = V. un >= vn >= 1,
+ * vp[vn - 1] != 0; inputs destroyed; gp has vn limbs, sp vn + 1. */
+ORVEK_API nx_size_t nxn_gcdext(nx_ptr gp, nx_ptr sp, nx_size_t *sn, nx_ptr up, nx_size_t un,
+                               nx_ptr vp, nx_size_t vn);
+/* g = gcd(a, b) = s a + t b for a, b > 0. */
+ORVEK_API nx_limb_t nxn_gcdext_1(long *s, long *t, nx_limb_t a, nx_limb_t b);
+/* nxn_gcdext of two n-limb numbers by Lehmer steps; tp holds 4 n + 3 limbs. */
+ORVEK_API nx_size_t nxn_gcdext_lehmer_n(nx_ptr gp, nx_ptr sp, nx_size_t *sn, nx_ptr ap,
+                                        nx_ptr bp, nx_size_t n, nx_ptr tp);
+/* The hook of the extended GCD; ctx is an nx_gcdext_ctx_t. */
+ORVEK_API void nxn_gcdext_hook(void *ctx, nx_srcptr gp, nx_size_t gn, nx_srcptr qp,
+                               nx_size_t qn, int d);
+
 /* One subtraction and one division step on {ap, n}, {bp, n} (one of them
  * n limbs long), keeping both above s limbs; reports through hook. Returns
  * the new size, or 0: no step possible (s > 0) or the GCD reported (s = 0).
