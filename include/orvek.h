@@ -602,6 +602,59 @@ ORVEK_API void nxz_primorial_ui(nxz_ptr r, unsigned long n);
 /* ========================================================================
  * Factorials, binomials, Fibonacci and Lucas numbers
  * ====================================================================== */
+#define nxz_fac_ui __orvek_onxz_fac_ui
+#define nxz_2fac_ui __orvek_onxz_2fac_ui
+#define nxz_mfac_uiui __orvek_onxz_mfac_uiui
+#define nxz_oddfac_1 __orvek_onxz_oddfac_1
+#define nxz_prodlimbs __orvek_onxz_prodlimbs
+#define nxz_bin_uiui __orvek_onxz_bin_uiui
+#define nxz_bin_ui __orvek_onxz_bin_ui
+#define nxz_fib_ui __orvek_onxz_fib_ui
+#define nxz_fib2_ui __orvek_onxz_fib2_ui
+#define nxn_fib2_ui __orvek_onxn_fib2_ui
+#define nxz_lucnum_ui __orvek_onxz_lucnum_ui
+#define nxz_lucnum2_ui __orvek_onxz_lucnum2_ui
+#define onx_fib_table __orvek_onx_fib_table
+#define onx_oddfac_table __orvek_onx_oddfac_table
+#define onx_odd2fac_table __orvek_onx_odd2fac_table
+#define onx_fac2cnt_table __orvek_onx_fac2cnt_table
+#define onx_limbroots_table __orvek_onx_limbroots_table
+
+/* r = n!, n!!, and n (n - m) (n - 2m) ... (the product of the positive terms;
+ * 1 for n = 0). */
+ORVEK_API void nxz_fac_ui(nxz_ptr r, unsigned long n);
+ORVEK_API void nxz_2fac_ui(nxz_ptr r, unsigned long n);
+ORVEK_API void nxz_mfac_uiui(nxz_ptr r, unsigned long n, unsigned long m);
+/* r = the odd part of n! (flag 0), or of n!! for odd n (flag 1). */
+ORVEK_API void nxz_oddfac_1(nxz_ptr r, unsigned long n, unsigned flag);
+/* r = factors[0] * ... * factors[j - 1], j >= 1 nonzero limbs; returns the
+ * size of r. The list is workspace and is destroyed. */
+ORVEK_API nx_size_t nxz_prodlimbs(nxz_ptr r, nx_ptr factors, nx_size_t j);
+/* r = C(n, k); nxz_bin_ui takes n of any sign, C(n, k) = (-1)^k C(k - n - 1, k)
+ * for n < 0. */
+ORVEK_API void nxz_bin_uiui(nxz_ptr r, unsigned long n, unsigned long k);
+ORVEK_API void nxz_bin_ui(nxz_ptr r, nxz_srcptr n, unsigned long k);
+/* Fibonacci F(n) (F(0) = 0, F(1) = 1) and Lucas L(n) (L(0) = 2, L(1) = 1)
+ * numbers; the pair forms also give F(n - 1) and L(n - 1) (F(-1) = 1,
+ * L(-1) = -1). */
+ORVEK_API void nxz_fib_ui(nxz_ptr f, unsigned long n);
+ORVEK_API void nxz_fib2_ui(nxz_ptr f, nxz_ptr f1, unsigned long n);
+ORVEK_API void nxz_lucnum_ui(nxz_ptr l, unsigned long n);
+ORVEK_API void nxz_lucnum2_ui(nxz_ptr l, nxz_ptr l1, unsigned long n);
+/* {fp, result} = F(n), {f1p, result} = F(n - 1) (its top limb may be zero);
+ * each has room for the result plus one limb. */
+ORVEK_API nx_size_t nxn_fib2_ui(nx_ptr fp, nx_ptr f1p, unsigned long n);
+
+/* onx_fib_table[i] = F(i - 1) for i = 0 ... 94 (F(-1) = 1 to F(93)), then 0.
+ * onx_oddfac_table[i] = the odd part of i! modulo B (exact for i <= 25).
+ * onx_odd2fac_table[i] = (2i + 1)!! for i = 0 ... 16, then 0.
+ * onx_fac2cnt_table[i] = the exponent of 2 in (2i + 2)! for i = 0 ... 39.
+ * onx_limbroots_table[k - 1] = the largest x with x^k < B, k = 1 ... 8. */
+ORVEK_API extern const nx_limb_t onx_fib_table[96];
+ORVEK_API extern const nx_limb_t onx_oddfac_table[68];
+ORVEK_API extern const nx_limb_t onx_odd2fac_table[18];
+ORVEK_API extern const unsigned char onx_fac2cnt_table[40];
+ORVEK_API extern const nx_limb_t onx_limbroots_table[8];
 
 /* ========================================================================
  * Random states and generators
@@ -907,15 +960,20 @@ typedef const nxf_struct *nxf_srcptr;
 #define nxf_get_d __orvek_onxf_get_d
 #define nxf_get_d_2exp __orvek_onxf_get_d_2exp
 #define nxf_set_z __orvek_onxf_set_z
+#define nxf_set_q __orvek_onxf_set_q
+#define nxf_urandomb __orvek_onxf_urandomb
+#define nxf_random2 __orvek_onxf_random2
 #define nxf_set_str __orvek_onxf_set_str
 #define nxf_init_set_str __orvek_onxf_init_set_str
 #define nxf_get_str __orvek_onxf_get_str
 #define nxf_out_str __orvek_onxf_out_str
 #define nxf_inp_str __orvek_onxf_inp_str
 #define nxf_dump __orvek_onxf_dump
-/* The integer from a float sits here, beside the float conversions: r = f
- * truncated towards zero. */
+/* The integer and the rational from a float sit here, beside the float
+ * conversions: nxz_set_f truncates towards zero, nxq_set_f is exact and in
+ * lowest terms. */
 #define nxz_set_f __orvek_onxz_set_f
+#define nxq_set_f __orvek_onxq_set_f
 
 /* Default precision of nxf_init, in limbs (initially 2). */
 ORVEK_API extern int onx_default_fp_limb_precision;
@@ -994,7 +1052,16 @@ ORVEK_API void nxf_init_set_d(nxf_ptr, double);
 ORVEK_API double nxf_get_d(nxf_srcptr);
 ORVEK_API double nxf_get_d_2exp(long *, nxf_srcptr);
 ORVEK_API void nxf_set_z(nxf_ptr, nxz_srcptr);
+ORVEK_API void nxf_set_q(nxf_ptr, nxq_srcptr);
 ORVEK_API void nxz_set_f(nxz_ptr, nxf_srcptr);
+ORVEK_API void nxq_set_f(nxq_ptr, nxf_srcptr);
+
+/* Random floats. nxf_urandomb: uniform in [0, 1) with min(bits, 64 (p + 1))
+ * random bits (bits = 0: all of them) from the state; nxf_random2: up to
+ * |max_size| limbs of long runs of ones and zeros, sign of max_size, exponent
+ * in [-|max_exp|, |max_exp|], from the process-wide state onx_rands. */
+ORVEK_API void nxf_urandomb(nxf_ptr, onx_randstate_ptr, nx_bits_t);
+ORVEK_API void nxf_random2(nxf_ptr, nx_size_t, nx_expo_t);
 
 /* Text in bases 2 .. 62: "[-]digits[.digits][@exp]" ("e" too up to base 10),
  * negative bases read the exponent in decimal; 0 on success, -1 on bad text

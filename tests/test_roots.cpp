@@ -115,8 +115,7 @@ TEST(Sqrt, LimbVectorsAgainstPython) {
 
 // Exact squares, one below and one above them, at the sizes where the
 // padding of each path differs (odd and even sizes, every top shift): the
-// root-only flag must tell the square exactly, including the padded path's
-// candidate with low limb 1.
+// root-only flag must tell the square exactly.
 TEST(Sqrt, SquaresAndNeighbours) {
   Rng rng(77);
   for (size_t sn : {1, 2, 3, 4, 5, 6, 9, 17, 40, 150}) {
