@@ -567,6 +567,43 @@ ORVEK_API extern const onx_primes_dtab_t onx_primes_dtab[ONX_PRIMES_DTAB_ENTRIES
 /* ========================================================================
  * Integer primality testing and prime generation
  * ====================================================================== */
+#define nxz_probab_prime_p __orvek_onxz_probab_prime_p
+#define nxz_millerrabin __orvek_onxz_millerrabin
+#define nxz_stronglucas __orvek_onxz_stronglucas
+#define nxz_lucas_mod __orvek_onxz_lucas_mod
+#define nxn_strongfibo __orvek_onxn_strongfibo
+#define nxn_fib2m __orvek_onxn_fib2m
+#define nxz_nextprime __orvek_onxz_nextprime
+#define nxz_primorial_ui __orvek_onxz_primorial_ui
+
+/* 2 when |n| is prime, 1 when it is probably prime, 0 when it is composite.
+ * Baillie-PSW (a strong base-2 round and a strong Lucas test) after trial
+ * division, conclusive below 31 * 2^46; reps >= 25 adds reps - 24 strong
+ * rounds to bases that are the same on every call. */
+ORVEK_API int nxz_probab_prime_p(nxz_srcptr n, int reps);
+/* The Baillie-PSW part of it for odd n > 1 without small factors. */
+ORVEK_API int nxz_millerrabin(nxz_srcptr n, int reps);
+/* Strong Lucas probable-prime test (1, or 0 for composite) of odd n > 1,
+ * with D the first of 5, -7, -11, 13, ... with (D/n) = -1; V and Qk are
+ * work records. */
+ORVEK_API int nxz_stronglucas(nxz_srcptr n, nxz_ptr V, nxz_ptr Qk);
+/* The Lucas sequences of P = 1 and Q modulo odd n at d = (n >> k) + 1, for
+ * k the count of trailing one bits of n: 1 when U_d or V_d is 0 mod n;
+ * else 0, with V = V_d and (for k >= 2) Qk = Q^d mod n. T1, T2: work. */
+ORVEK_API int nxz_lucas_mod(nxz_ptr V, nxz_ptr Qk, long Q, nx_bits_t k, nxz_srcptr n,
+                            nxz_ptr T1, nxz_ptr T2);
+/* Strong Lucas test with P = 1, Q = -1 (D = 5) of odd {np, nn} > 1 through
+ * Fibonacci numbers; sp holds nn limbs of work. */
+ORVEK_API int nxn_strongfibo(nx_srcptr np, nx_size_t nn, nx_ptr sp);
+/* fp = s (-1)^flag F(e), f1p = s F(e - 1) modulo {mp, mn} (normalised, >= 2),
+ * each below m in mn limbs, for a sign s = +-1; returns flag. e >= 1 in en
+ * limbs, normalised. */
+ORVEK_API int nxn_fib2m(nx_ptr fp, nx_ptr f1p, nx_srcptr ep, nx_size_t en, nx_srcptr mp,
+                        nx_size_t mn);
+/* r = the smallest (probable) prime above op; 2 for op < 2. */
+ORVEK_API void nxz_nextprime(nxz_ptr r, nxz_srcptr op);
+/* r = the product of the primes <= n. */
+ORVEK_API void nxz_primorial_ui(nxz_ptr r, unsigned long n);
 
 /* ========================================================================
  * Factorials, binomials, Fibonacci and Lucas numbers
