@@ -20,12 +20,6 @@ nx_bits_t fac2(unsigned long n) { return n < 2 ? 0 : n - nx_bits_t(popcount(n));
 
 limb odd_part(limb x) { return x >> ctz(x); }
 
-void set_limb(nxz_ptr r, limb v) {
-  limb* p = z_realloc_if_needed(r, 1);
-  p[0] = v;
-  z_set_size(r, v != 0);
-}
-
 // C(n, k), 2 <= k <= n - k, by prime exponents; the sieve runs to n.
 void bin_prime_exponents(nxz_ptr r, unsigned long n, unsigned long k) {
   Scratch tmp;

@@ -95,6 +95,13 @@ static_assert(comb_tables.fac2cnt[0] == 1 && comb_tables.fac2cnt[3] == 7);
 // ---------------------------------------------------------------------------
 // Helpers.
 
+// Stores the one-limb value v (zero allowed) in r.
+inline void set_limb(nxz_ptr r, limb v) {
+  limb* p = z_realloc_if_needed(r, 1);
+  p[0] = v;
+  z_set_size(r, v != 0);
+}
+
 // A list of limb factors, each below `limit`, multiplied together as they
 // come while the product stays below the limit, with the full limbs kept for
 // nxz_prodlimbs. The list lives in a Scratch of the caller.

@@ -15,12 +15,6 @@ namespace {
 // Room for F(n) and the pair routine's extra limb.
 nx_size_t fib_room(unsigned long n) { return nx_size_t(n / 32) * 23 / 64 + 4; }
 
-void set_limb(nxz_ptr r, limb v) {
-  limb* p = z_realloc_if_needed(r, 1);
-  p[0] = v;
-  z_set_size(r, v != 0);
-}
-
 }  // namespace
 
 void nxz_fib2_ui(nxz_ptr f, nxz_ptr f1, unsigned long n) {
