@@ -3,7 +3,9 @@
 // C(n, k) for machine words goes by size: with k replaced by min(k, n - k),
 // n <= 67 is one limb, exact because the result fits: the odd part of n!
 // times the inverses (modulo B) of the odd parts of k! and (n - k)!, shifted
-// by the difference of their exponents of two. Large k relative to n goes by
+// by the difference of their exponents of two. The same trick serves a
+// small k whose k factors multiply within a limb: their product, less the
+// twos the product kernel drops, times the inverse of k!'s odd part. Large k relative to n goes by
 // prime exponents (Kummer): the exponent of p in C(n, k) is the number of
 // borrows when k is subtracted from n in base p, so a prime above sqrt(n)
 // appears at most once, exactly when n mod p < k mod p. Everything else is
@@ -15,6 +17,35 @@
 using namespace orvek;
 
 namespace {
+
+// The product kernels: mul_k(x) = x (x + 1) ... (x + k - 1) / 2^tcnttab[k-1]
+// in one limb, the callers keeping the product below B. Each pairs factors
+// into quadratics so that every intermediate stays below the result.
+limb mul1(limb x) { return x; }
+limb mul2(limb x) { return (x | 1) * ((x + 1) >> 1); }
+limb mul3(limb x) { return (x * (x + 1) >> 1) * (x + 2); }
+limb mul4(limb x) {
+  limb b = x * (x + 3) >> 1;  // (x+1)(x+2) = b + 1 after halving both
+  return b * (b + 1);
+}
+limb mul5(limb x) {
+  limb b = x * (x + 3) >> 1;
+  return b * (x + 4) * (b + 1);
+}
+limb mul6(limb x) {
+  limb a = x * (x + 5), c = a + 5;  // (x+1)(x+4) (x+2)(x+3) = c^2 - 1
+  return (c * c >> 3) * (a >> 1);
+}
+limb mul7(limb x) {
+  limb a = x * (x + 5), c = a + 5;
+  return (c * c >> 3) * (a * (x + 6) >> 1);
+}
+limb mul8(limb x) {
+  limb a = x * (x + 7), b = a * (a + 10) >> 3;
+  return b * (a + b + 9);
+}
+constexpr limb (*mulfunc[8])(limb) = {mul1, mul2, mul3, mul4, mul5, mul6, mul7, mul8};
+constexpr unsigned char tcnttab[8] = {0, 1, 1, 2, 2, 4, 4, 6};
 
 nx_bits_t fac2(unsigned long n) { return n < 2 ? 0 : n - nx_bits_t(popcount(n)); }
 
@@ -109,6 +140,16 @@ void nxz_bin_uiui(nxz_ptr r, unsigned long n, unsigned long k) {
     limb v = t.facinv[k - 2] * t.oddfac[n] * t.facinv[n - k - 2];
     set_limb(r, v << (fac2(n) - fac2(k) - fac2(n - k)));
     return;
+  }
+  if (k <= bin_small_k_max) {
+    // All k factors in one limb when n^k < B.
+    int m = 8;
+    while (onx_limbroots_table[m - 1] < n) --m;
+    if (int(k) <= m) {
+      limb v = mulfunc[k - 1](n - k + 1) * comb_tables.facinv[k - 2];
+      set_limb(r, v >> (fac2(k) - tcnttab[k - 1]));
+      return;
+    }
   }
   if (k >= bin_primes_k_min && k > n / bin_primes_n_per_k) {
     bin_prime_exponents(r, n, k);

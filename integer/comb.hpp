@@ -18,6 +18,7 @@ constexpr unsigned long odd2fac_table_max = 33;  // (2i + 1)!! from the table
 constexpr unsigned long fac2cnt_max = 81;        // exponent of two of n! from the table
 constexpr unsigned long odd2fac_limbs_max = 799;  // odd n!!: products of odd numbers below
 constexpr unsigned long bin_table_max = 67;       // C(n, k) in one limb from the tables
+constexpr unsigned long bin_small_k_max = 25;     // one limb when k factors fit
 constexpr unsigned long bin_primes_k_min = 512;   // C(n, k) by prime exponents from here,
 constexpr unsigned long bin_primes_n_per_k = 16;  // ... when k > n / 16
 constexpr unsigned long fib_table_max = 93;       // F(n) from the table
