@@ -5,7 +5,9 @@
 // times the inverses (modulo B) of the odd parts of k! and (n - k)!, shifted
 // by the difference of their exponents of two. The same trick serves a
 // small k whose k factors multiply within a limb: their product, less the
-// twos the product kernel drops, times the inverse of k!'s odd part. Large k relative to n goes by
+// twos the product kernel drops, times the inverse of k!'s odd part. A k up
+// to 70 halves into two smaller binomials and one division by a one-limb
+// central binomial. Large k relative to n goes by
 // prime exponents (Kummer): the exponent of p in C(n, k) is the number of
 // borrows when k is subtracted from n in base p, so a prime above sqrt(n)
 // appears at most once, exactly when n mod p < k mod p. Everything else is
@@ -108,6 +110,28 @@ void bin_divexact(nxz_ptr r, unsigned long n, unsigned long k) {
   nxz_mul_2exp(r, r, nx_bits_t(popcount(k) + popcount(n - k) - popcount(n)));
 }
 
+// C(n, k), 25 < k <= 70, n > 67, from the halves h = floor(k/2) and
+// j = k - h: C(n, k) = C(n, h) C(n - h, j) / C(k, h), where C(k, h) is
+// C(2j, j) for even k and half of it for odd k; its odd part and inverse
+// come from the tables, and its twos go out in the same 2-adic division.
+void bin_halves(nxz_ptr r, unsigned long n, unsigned long k) {
+  unsigned long h = k / 2, j = k - h;
+  nxz_t a, b;
+  nxz_init(a);
+  nxz_init(b);
+  nxz_bin_uiui(a, n, h);
+  nxz_bin_uiui(b, n - h, j);
+  nxz_mul(a, a, b);
+  nx_size_t an = z_size(a);
+  int i = int(j) - 13;
+  int twos = comb_tables.fac2bin[i] - int(k & 1);
+  limb* q = z_realloc_if_needed(r, an);
+  nxn_pi1_bdiv_q_1(q, z_limbs(a), an, comb_tables.bin2kk[i], comb_tables.bin2kkinv[i], twos);
+  z_finish(r, an, false);
+  nxz_clear(a);
+  nxz_clear(b);
+}
+
 // r = (lo + 1)(lo + 2) ... (lo + m) for an integer lo >= 0, m >= 1, as a
 // product tree.
 void rising(nxz_ptr r, nxz_srcptr lo, unsigned long first, unsigned long m) {
@@ -150,6 +174,10 @@ void nxz_bin_uiui(nxz_ptr r, unsigned long n, unsigned long k) {
       set_limb(r, v >> (fac2(k) - tcnttab[k - 1]));
       return;
     }
+  }
+  if (k > bin_small_k_max && k <= bin_halves_k_max) {
+    bin_halves(r, n, k);
+    return;
   }
   if (k >= bin_primes_k_min && k > n / bin_primes_n_per_k) {
     bin_prime_exponents(r, n, k);
