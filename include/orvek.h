@@ -2211,8 +2211,9 @@ ORVEK_API nx_size_t nxn_sqrtrem(nx_ptr sp, nx_ptr rp, nx_srcptr np, nx_size_t nn
  * returned, without it a value that is nonzero iff the root is not exact. */
 ORVEK_API nx_size_t nxn_rootrem(nx_ptr rootp, nx_ptr remp, nx_srcptr up, nx_size_t un,
                                 nx_limb_t k);
-/* {rp, result} = {bp, bn}^e, bn >= 1 normalised; rp and tp each have room
- * for the result (and a square of half its size), apart from bp. */
+/* {rp, result} = {bp, bn}^e, bn >= 1 normalised; rp and tp, apart from bp,
+ * each have room for floor(e * bits(B) / 64) + 2 limbs (the result's bound
+ * plus one). */
 ORVEK_API nx_size_t nxn_pow_1(nx_ptr rp, nx_srcptr bp, nx_size_t bn, nx_limb_t e, nx_ptr tp);
 /* Nonzero iff {up, un} (normalised, un >= 1) is a square. */
 ORVEK_API int nxn_perfect_square_p(nx_srcptr up, nx_size_t un);

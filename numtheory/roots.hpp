@@ -21,4 +21,9 @@ limb sqrtrem_norm2(limb r[2], limb hi, limb lo);
 // floor(sqrt(a)) of any limb.
 limb sqrt_limb(limb a);
 
+// Bit length of {p, n}, n >= 1, p[n - 1] != 0.
+inline nx_bits_t bit_length(const limb* p, nx_size_t n) {
+  return nx_bits_t(64 * n - clz(p[n - 1]));
+}
+
 }  // namespace orvek
