@@ -184,8 +184,8 @@ TEST(FormatPrint, MixedFormatsAgainstCLibrary) {
   EXPECT_EQ(fmt("%d %Zd %s", 7, a.z, "str"), c_formatted("%d %ld %s", 7, av, "str"));
   EXPECT_EQ(fmt("%%%5.2f|%-*Zd|%c%c%%|%*.*Zx|%Lg|%p|%#Zo", 3.14159, 12, a.z, 'x', 'y', 9, 4,
                 b.z, (long double)2.5, (void*)&a, c.z),
-            c_formatted("%%%5.2f|%-*ld|%c%c%%|%*.*lx|%Lg|%p|%#lo", 3.14159, 12, av, 'x', 'y', 9, 4, bv,
-                 (long double)2.5, (void*)&a, cv));
+            c_formatted("%%%5.2f|%-*ld|%c%c%%|%*.*lx|%Lg|%p|%#lo", 3.14159, 12, av, 'x', 'y', 9,
+                        4, bv, (long double)2.5, (void*)&a, cv));
   EXPECT_EQ(fmt("%hhd %hd %lld %zu %jd %td %qd %Zd", 300, 70000, 1LL << 40, (size_t)5,
                 (long)-6, (long)7, (long long)8, b.z),
             c_formatted("%hhd %hd %lld %zu %jd %td %lld %ld", 300, 70000, 1LL << 40, (size_t)5,

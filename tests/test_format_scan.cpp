@@ -59,7 +59,8 @@ TEST(FormatScan, IntegerDirectives) {
     nxz_set_si(z, 777);
     int n = -1;
     const std::string f = std::string(c.format) + "%n";
-    EXPECT_EQ(onx_sscanf(c.input, f.c_str(), z.get(), &n), c.result) << c.format << " on " << c.input;
+    EXPECT_EQ(onx_sscanf(c.input, f.c_str(), z.get(), &n), c.result)
+        << c.format << " on " << c.input;
     EXPECT_EQ(dec(z), c.want) << c.format << " on " << c.input;
     EXPECT_EQ(n, c.consumed) << c.format << " on " << c.input;
   }
