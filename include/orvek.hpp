@@ -1,6 +1,8 @@
 // orvek.hpp — C++ value types over the C interface of orvek.h.
 //
 //   orvek::integer   an integer of any size (nxz_t)
+//   orvek::rational  a fraction in lowest terms (nxq_t)
+//   orvek::floating  a float with a precision of its own (nxf_t)
 //
 // Header-only: every member is an inline call of the C functions, so a
 // program links liborvek as a C program does. Usable from C++17 on; the
@@ -35,6 +37,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -91,6 +94,13 @@ inline std::string z_text(nxz_srcptr z, int base) {
 }
 
 inline int z_sign(nxz_srcptr z) { return z->_nx_size > 0 ? 1 : z->_nx_size < 0 ? -1 : 0; }
+
+inline std::size_t z_hash(nxz_srcptr z) noexcept {
+  const nx_size_t n = z->_nx_size < 0 ? -nx_size_t(z->_nx_size) : z->_nx_size;
+  std::size_t h = z->_nx_size < 0 ? 0x9e3779b97f4a7c15ull : 0;
+  for (nx_size_t i = 0; i < n; ++i) h = (h ^ z->_nx_d[i]) * 0x100000001b3ull + (h >> 29);
+  return h;
+}
 
 struct op_add {};
 struct op_sub {};
@@ -758,6 +768,557 @@ inline std::istream& operator>>(std::istream& is, integer& a) {
   return is;
 }
 
+// ---------------------------------------------------------------------------
+// Rationals, always in lowest terms with a positive denominator.
+
+class rational {
+ public:
+  // 0/1 without a heap block: until the first write the denominator is a
+  // read-only view of a shared limb 1.
+  rational() noexcept { make_zero(q_); }
+  rational(const rational& o) : rational() { nxq_set(w(), o.q_); }
+  rational(rational&& o) noexcept : rational() { nxq_swap(q_, o.q_); }
+  template <class T, class = detail::if_int<T>>
+  rational(T v) : rational() {  // NOLINT: implicit, like integer's
+    *this = integer(v);
+  }
+  rational(const integer& v) : rational() { nxq_set_z(w(), v.get()); }  // NOLINT
+  // num / den in lowest terms; a zero den is a division by zero.
+  rational(const integer& num, const integer& den) : rational() {
+    nxq_set_num(w(), num.get());
+    nxq_set_den(w(), den.get());
+    nxq_canonicalize(w());
+  }
+  explicit rational(double d) : rational() { nxq_set_d(w(), d); }
+  // "num" or "num/den" in the base (0: by prefix); a zero den is a division
+  // by zero.
+  explicit rational(const std::string& text, int base = 0) : rational() { assign_text(text.c_str(), base); }
+  explicit rational(const char* text, int base = 0) : rational() { assign_text(text, base); }
+  ~rational() { nxq_clear(q_); }
+
+  rational& operator=(const rational& o) {
+    nxq_set(w(), o.q_);
+    return *this;
+  }
+  rational& operator=(rational&& o) noexcept {
+    if (this != &o) {
+      nxq_swap(q_, o.q_);
+      o.clear_value();
+    }
+    return *this;
+  }
+  rational& operator=(const integer& v) {
+    nxq_set_z(w(), v.get());
+    return *this;
+  }
+
+  void swap(rational& o) noexcept { nxq_swap(q_, o.q_); }
+  // The C record; the writable form first gives the denominator a block of
+  // its own (see w()).
+  nxq_ptr get() { return w(); }
+  nxq_srcptr get() const noexcept { return q_; }
+
+  integer numerator() const {
+    integer r;
+    nxq_get_num(r.get(), q_);
+    return r;
+  }
+  integer denominator() const {
+    integer r;
+    nxq_get_den(r.get(), q_);
+    return r;
+  }
+  int sign() const noexcept { return detail::z_sign(&q_->_nx_numer); }
+  explicit operator bool() const noexcept { return q_->_nx_numer._nx_size != 0; }
+  // Truncated towards zero.
+  double to_double() const noexcept { return nxq_get_d(q_); }
+  std::string str(int base = 10) const {
+    std::string s = detail::z_text(&q_->_nx_numer, base);
+    if (!(q_->_nx_denom._nx_size == 1 && q_->_nx_denom._nx_d[0] == 1)) s += "/" + detail::z_text(&q_->_nx_denom, base);
+    return s;
+  }
+
+  rational& operator+=(const rational& o) {
+    nxq_add(w(), q_, o.q_);
+    return *this;
+  }
+  rational& operator-=(const rational& o) {
+    nxq_sub(w(), q_, o.q_);
+    return *this;
+  }
+  rational& operator*=(const rational& o) {
+    nxq_mul(w(), q_, o.q_);
+    return *this;
+  }
+  rational& operator/=(const rational& o) {
+    nxq_div(w(), q_, o.q_);
+    return *this;
+  }
+
+ private:
+  static nx_limb_t* shared_one() noexcept {
+    static const nx_limb_t one = 1;
+    return const_cast<nx_limb_t*>(&one);  // read through a view, never written
+  }
+  // The record for writing: a denominator that is still the shared view
+  // gets its own limb first, since the C functions write only records
+  // that own their storage.
+  nxq_ptr w() {
+    if (q_->_nx_denom._nx_cap == 0) {
+      nxz_init(&q_->_nx_denom);
+      nxz_set_ui(&q_->_nx_denom, 1);
+    }
+    return q_;
+  }
+  static void make_zero(nxq_ptr q) noexcept {
+    nxz_init(&q->_nx_numer);
+    q->_nx_denom._nx_cap = 0;
+    q->_nx_denom._nx_size = 1;
+    q->_nx_denom._nx_d = shared_one();
+  }
+  // 0/1 in the blocks the record holds, taking none.
+  void clear_value() noexcept {
+    q_->_nx_numer._nx_size = 0;
+    q_->_nx_denom._nx_size = 1;
+    if (q_->_nx_denom._nx_cap == 0)
+      q_->_nx_denom._nx_d = shared_one();
+    else
+      q_->_nx_denom._nx_d[0] = 1;
+  }
+  void assign_text(const char* text, int base) {
+    if (nxq_set_str(w(), text, base) != 0)
+      throw std::invalid_argument(std::string("orvek::rational: not a number in base ") + std::to_string(base) +
+                                  ": \"" + text + "\"");
+    nxq_canonicalize(w());
+  }
+
+  nxq_t q_;
+};
+
+inline void swap(rational& a, rational& b) noexcept { a.swap(b); }
+
+#define ORVEK_Q_OP(op, fn)                                                       \
+  inline rational operator op(const rational& a, const rational& b) {            \
+    rational r;                                                                  \
+    fn(r.get(), a.get(), b.get());                                               \
+    return r;                                                                    \
+  }                                                                              \
+  inline rational operator op(rational&& a, const rational& b) {                 \
+    fn(a.get(), a.get(), b.get());                                               \
+    return std::move(a);                                                         \
+  }                                                                              \
+  inline rational operator op(const rational& a, const integer& b) { return a op rational(b); } \
+  inline rational operator op(const integer& a, const rational& b) { return rational(a) op b; } \
+  template <class T>                                                             \
+  inline detail::if_int<T, rational> operator op(const rational& a, T b) {       \
+    return a op rational(b);                                                     \
+  }                                                                              \
+  template <class T>                                                             \
+  inline detail::if_int<T, rational> operator op(T a, const rational& b) {       \
+    return rational(a) op b;                                                     \
+  }
+ORVEK_Q_OP(+, nxq_add)
+ORVEK_Q_OP(-, nxq_sub)
+ORVEK_Q_OP(*, nxq_mul)
+ORVEK_Q_OP(/, nxq_div)
+#undef ORVEK_Q_OP
+
+inline rational operator-(const rational& a) {
+  rational r;
+  nxq_neg(r.get(), a.get());
+  return r;
+}
+inline rational abs(const rational& a) {
+  rational r;
+  nxq_abs(r.get(), a.get());
+  return r;
+}
+inline rational inverse(const rational& a) {
+  rational r;
+  nxq_inv(r.get(), a.get());
+  return r;
+}
+
+namespace detail {
+inline int cmp_q(const rational& a, const rational& b) { return nxq_cmp(a.get(), b.get()); }
+inline int cmp_q(const rational& a, const integer& b) { return nxq_cmp_z(a.get(), b.get()); }
+template <class T>
+inline if_int<T, int> cmp_q(const rational& a, T b) {
+  if (is_word_v<T>) {
+    if (is_signed_v<T>) return nxq_cmp_si(a.get(), static_cast<long>(b), 1);
+    return nxq_cmp_ui(a.get(), static_cast<unsigned long>(b), 1);
+  }
+  return nxq_cmp_z(a.get(), integer(b).get());
+}
+}  // namespace detail
+
+inline bool operator==(const rational& a, const rational& b) { return nxq_equal(a.get(), b.get()) != 0; }
+inline bool operator!=(const rational& a, const rational& b) { return !(a == b); }
+#define ORVEK_Q_CMP(op)                                                                            \
+  inline bool operator op(const rational& a, const rational& b) { return detail::cmp_q(a, b) op 0; } \
+  inline bool operator op(const rational& a, const integer& b) { return detail::cmp_q(a, b) op 0; }  \
+  inline bool operator op(const integer& a, const rational& b) { return 0 op detail::cmp_q(b, a); }  \
+  template <class T>                                                                               \
+  inline detail::if_int<T, bool> operator op(const rational& a, T b) {                             \
+    return detail::cmp_q(a, b) op 0;                                                               \
+  }                                                                                                \
+  template <class T>                                                                               \
+  inline detail::if_int<T, bool> operator op(T a, const rational& b) {                             \
+    return 0 op detail::cmp_q(b, a);                                                               \
+  }
+ORVEK_Q_CMP(<)
+ORVEK_Q_CMP(<=)
+ORVEK_Q_CMP(>)
+ORVEK_Q_CMP(>=)
+#undef ORVEK_Q_CMP
+#define ORVEK_Q_EQ(op)                                                                            \
+  inline bool operator op(const rational& a, const integer& b) { return detail::cmp_q(a, b) op 0; } \
+  inline bool operator op(const integer& a, const rational& b) { return 0 op detail::cmp_q(b, a); } \
+  template <class T>                                                                              \
+  inline detail::if_int<T, bool> operator op(const rational& a, T b) {                            \
+    return detail::cmp_q(a, b) op 0;                                                              \
+  }                                                                                               \
+  template <class T>                                                                              \
+  inline detail::if_int<T, bool> operator op(T a, const rational& b) {                            \
+    return 0 op detail::cmp_q(b, a);                                                              \
+  }
+ORVEK_Q_EQ(==)
+ORVEK_Q_EQ(!=)
+#undef ORVEK_Q_EQ
+#if __cplusplus >= 202002L
+inline std::strong_ordering operator<=>(const rational& a, const rational& b) { return detail::cmp_q(a, b) <=> 0; }
+inline std::strong_ordering operator<=>(const rational& a, const integer& b) { return detail::cmp_q(a, b) <=> 0; }
+template <class T>
+inline detail::if_int<T, std::strong_ordering> operator<=>(const rational& a, T b) {
+  return detail::cmp_q(a, b) <=> 0;
+}
+#endif
+
+inline std::string to_string(const rational& a, int base = 10) { return a.str(base); }
+
+// The numerator, and "/" and the denominator unless it is 1, each part
+// formatted as an integer in the stream's base; width and fill apply to the
+// whole text.
+inline std::ostream& operator<<(std::ostream& os, const rational& a) {
+  std::ostringstream parts;
+  parts.flags(os.flags());
+  parts << a.numerator();
+  const integer den = a.denominator();
+  if (den != 1) {
+    parts.unsetf(std::ios_base::showpos);
+    parts << '/' << den;
+  }
+  const std::string s = parts.str();
+  const std::streamsize width = os.width(0);
+  if (width > 0 && static_cast<std::size_t>(width) > s.size()) {
+    const std::string pad(static_cast<std::size_t>(width) - s.size(), os.fill());
+    return (os.flags() & std::ios_base::adjustfield) == std::ios_base::left ? os << s << pad : os << pad << s;
+  }
+  return os << s;
+}
+
+// An integer, optionally followed by "/" and a positive integer; failbit
+// (and the value unchanged) otherwise.
+inline std::istream& operator>>(std::istream& is, rational& a) {
+  integer num, den = 1;
+  if (!(is >> num)) return is;
+  if (is.rdbuf()->sgetc() == '/') {
+    is.rdbuf()->sbumpc();
+    auto skip = is.flags() & std::ios_base::skipws;
+    is.unsetf(std::ios_base::skipws);
+    is >> den;
+    is.setf(skip);
+    if (!is || den.sign() <= 0) {
+      is.setstate(std::ios_base::failbit);
+      return is;
+    }
+  }
+  a = rational(num, den);
+  return is;
+}
+
+namespace literals {
+inline rational operator""_q(const char* text, std::size_t) { return rational(text, 0); }
+}  // namespace literals
+
+// ---------------------------------------------------------------------------
+// Floats: a precision in bits per value (at least the one asked for, in
+// whole limbs), arithmetic that truncates. A result takes the larger of its
+// operands' precisions; assignment copies the value and the precision.
+
+class floating {
+ public:
+  floating() { nxf_init(f_); }
+  explicit floating(nx_bits_t precision_bits) { nxf_init2(f_, precision_bits); }
+  floating(const floating& o) {
+    nxf_init2(f_, nxf_get_prec(o.f_));
+    nxf_set(f_, o.f_);
+  }
+  // The source keeps its precision and reads as zero; it takes a block
+  // again only when it is next written.
+  floating(floating&& o) noexcept : f_{o.f_[0]} {
+    o.f_->_nx_size = 0;
+    o.f_->_nx_fexp = 0;
+    o.f_->_nx_d = nullptr;
+  }
+  template <class T, class = detail::if_int<T>>
+  floating(T v, nx_bits_t precision_bits = nxf_get_default_prec()) : floating(precision_bits) {  // NOLINT
+    if (detail::is_word_v<T>) {
+      if (detail::is_signed_v<T>)
+        nxf_set_si(f_, static_cast<long>(v));
+      else
+        nxf_set_ui(f_, static_cast<unsigned long>(v));
+    } else {
+      nxf_set_z(f_, integer(v).get());
+    }
+  }
+  explicit floating(double d, nx_bits_t precision_bits = nxf_get_default_prec()) : floating(precision_bits) {
+    nxf_set_d(f_, d);
+  }
+  explicit floating(const integer& z, nx_bits_t precision_bits = nxf_get_default_prec()) : floating(precision_bits) {
+    nxf_set_z(f_, z.get());
+  }
+
+  explicit floating(const std::string& text, int base = 10, nx_bits_t precision_bits = nxf_get_default_prec())
+      : floating(text.c_str(), base, precision_bits) {}
+  explicit floating(const char* text, int base = 10, nx_bits_t precision_bits = nxf_get_default_prec())
+      : floating(precision_bits) {
+    if (nxf_set_str(f_, text, base) != 0)
+      throw std::invalid_argument(std::string("orvek::floating: not a number in base ") + std::to_string(base) +
+                                  ": \"" + text + "\"");
+  }
+  ~floating() {
+    if (f_->_nx_d != nullptr) nxf_clear(f_);
+  }
+
+  floating& operator=(const floating& o) {
+    if (this == &o) return *this;
+    set_precision(o.precision());
+    nxf_set(get(), o.f_);
+    return *this;
+  }
+  floating& operator=(floating&& o) noexcept {
+    if (this != &o) {
+      std::swap(f_[0], o.f_[0]);
+      o.f_->_nx_size = 0;
+    }
+    return *this;
+  }
+
+  void swap(floating& o) noexcept { std::swap(f_[0], o.f_[0]); }
+  // The C record; the writable form first gives a moved-from value its block
+  // back.
+  nxf_ptr get() {
+    if (f_->_nx_d == nullptr) {
+      const nx_bits_t prec = nxf_get_prec(f_);
+      nxf_init2(f_, prec);
+    }
+    return f_;
+  }
+  nxf_srcptr get() const noexcept { return f_; }
+
+  nx_bits_t precision() const noexcept { return nxf_get_prec(f_); }
+  // Keeps the value's leading limbs that the new precision holds.
+  void set_precision(nx_bits_t bits) {
+    if (f_->_nx_d == nullptr) {
+      nxf_init2(f_, bits);
+      return;
+    }
+    nxf_set_prec(f_, bits);
+  }
+  int sign() const noexcept { return f_->_nx_size > 0 ? 1 : f_->_nx_size < 0 ? -1 : 0; }
+  explicit operator bool() const noexcept { return f_->_nx_size != 0; }
+  double to_double() const noexcept { return f_->_nx_size == 0 ? 0.0 : nxf_get_d(f_); }
+  bool is_integer() const noexcept { return f_->_nx_size == 0 || nxf_integer_p(f_) != 0; }
+
+  // Digits and exponent in the manner of 0.DDDe±X: `digits` significant
+  // digits, 0 for as many as the precision gives.
+  std::string str(int base = 10, std::size_t digits = 0) const {
+    if (f_->_nx_size == 0) return "0";
+    long exp = 0;
+    char* s = nxf_get_str(nullptr, &exp, base, digits, f_);
+    if (s == nullptr) throw std::invalid_argument("orvek: invalid base");
+    std::string d(s);
+    onx_free_func(s, d.size() + 1);
+    const bool neg = !d.empty() && d[0] == '-';
+    if (neg) d.erase(0, 1);
+    std::string r = neg ? "-0." : "0.";
+    r += d;
+    r += base <= 10 ? "e" : "@";
+    r += std::to_string(exp);
+    return r;
+  }
+
+  floating& operator+=(const floating& o) {
+    nxf_add(get(), f_, o.f_);
+    return *this;
+  }
+  floating& operator-=(const floating& o) {
+    nxf_sub(get(), f_, o.f_);
+    return *this;
+  }
+  floating& operator*=(const floating& o) {
+    nxf_mul(get(), f_, o.f_);
+    return *this;
+  }
+  floating& operator/=(const floating& o) {
+    nxf_div(get(), f_, o.f_);
+    return *this;
+  }
+  template <class T>
+  detail::if_int<T, floating&> operator+=(T v) {
+    if (detail::is_word_v<T> && !(detail::is_signed_v<T> && v < 0)) {
+      nxf_add_ui(get(), f_, static_cast<unsigned long>(v));
+      return *this;
+    }
+    return *this += floating(v, precision());
+  }
+  template <class T>
+  detail::if_int<T, floating&> operator-=(T v) {
+    if (detail::is_word_v<T> && !(detail::is_signed_v<T> && v < 0)) {
+      nxf_sub_ui(get(), f_, static_cast<unsigned long>(v));
+      return *this;
+    }
+    return *this -= floating(v, precision());
+  }
+  template <class T>
+  detail::if_int<T, floating&> operator*=(T v) {
+    if (detail::is_word_v<T>) {
+      nxf_mul_ui(get(), f_, detail::word_magnitude(v));
+      if (detail::is_signed_v<T> && v < 0) nxf_neg(f_, f_);
+      return *this;
+    }
+    return *this *= floating(v, precision());
+  }
+  template <class T>
+  detail::if_int<T, floating&> operator/=(T v) {
+    if (detail::is_word_v<T>) {
+      nxf_div_ui(get(), f_, detail::word_magnitude(v));
+      if (detail::is_signed_v<T> && v < 0) nxf_neg(f_, f_);
+      return *this;
+    }
+    return *this /= floating(v, precision());
+  }
+
+ private:
+  nxf_t f_;
+};
+
+inline void swap(floating& a, floating& b) noexcept { a.swap(b); }
+
+namespace detail {
+inline nx_bits_t max_prec(const floating& a, const floating& b) {
+  return a.precision() > b.precision() ? a.precision() : b.precision();
+}
+}  // namespace detail
+
+#define ORVEK_F_OP(op, fn)                                                         \
+  inline floating operator op(const floating& a, const floating& b) {              \
+    floating r(detail::max_prec(a, b));                                            \
+    fn(r.get(), a.get(), b.get());                                                 \
+    return r;                                                                      \
+  }                                                                                \
+  template <class T>                                                               \
+  inline detail::if_int<T, floating> operator op(const floating& a, T b) {         \
+    floating r(a);                                                                 \
+    r op## = b;                                                                    \
+    return r;                                                                      \
+  }                                                                                \
+  template <class T>                                                               \
+  inline detail::if_int<T, floating> operator op(T a, const floating& b) {         \
+    return floating(a, b.precision()) op b;                                        \
+  }                                                                                \
+  inline floating operator op(const floating& a, double b) { return a op floating(b, a.precision()); } \
+  inline floating operator op(double a, const floating& b) { return floating(a, b.precision()) op b; }
+ORVEK_F_OP(+, nxf_add)
+ORVEK_F_OP(-, nxf_sub)
+ORVEK_F_OP(*, nxf_mul)
+ORVEK_F_OP(/, nxf_div)
+#undef ORVEK_F_OP
+
+inline floating operator-(const floating& a) {
+  floating r(a.precision());
+  nxf_neg(r.get(), a.get());
+  return r;
+}
+inline floating abs(const floating& a) {
+  floating r(a.precision());
+  nxf_abs(r.get(), a.get());
+  return r;
+}
+
+inline floating pow(const floating& a, unsigned long e) {
+  floating r(a.precision());
+  nxf_pow_ui(r.get(), a.get(), e);
+  return r;
+}
+inline floating floor(const floating& a) {
+  floating r(a.precision());
+  nxf_floor(r.get(), a.get());
+  return r;
+}
+inline floating ceil(const floating& a) {
+  floating r(a.precision());
+  nxf_ceil(r.get(), a.get());
+  return r;
+}
+inline floating trunc(const floating& a) {
+  floating r(a.precision());
+  nxf_trunc(r.get(), a.get());
+  return r;
+}
+
+namespace detail {
+inline int cmp_f(const floating& a, const floating& b) { return nxf_cmp(a.get(), b.get()); }
+inline int cmp_f(const floating& a, double b) { return nxf_cmp_d(a.get(), b); }
+inline int cmp_f(const floating& a, const integer& b) { return nxf_cmp_z(a.get(), b.get()); }
+template <class T>
+inline if_int<T, int> cmp_f(const floating& a, T b) {
+  if (is_word_v<T>) {
+    if (is_signed_v<T>) return nxf_cmp_si(a.get(), static_cast<long>(b));
+    return nxf_cmp_ui(a.get(), static_cast<unsigned long>(b));
+  }
+  return nxf_cmp_z(a.get(), integer(b).get());
+}
+}  // namespace detail
+
+#define ORVEK_F_CMP(op)                                                                              \
+  inline bool operator op(const floating& a, const floating& b) { return detail::cmp_f(a, b) op 0; }  \
+  inline bool operator op(const floating& a, double b) { return detail::cmp_f(a, b) op 0; }           \
+  inline bool operator op(double a, const floating& b) { return 0 op detail::cmp_f(b, a); }           \
+  inline bool operator op(const floating& a, const integer& b) { return detail::cmp_f(a, b) op 0; }   \
+  inline bool operator op(const integer& a, const floating& b) { return 0 op detail::cmp_f(b, a); }   \
+  template <class T>                                                                                 \
+  inline detail::if_int<T, bool> operator op(const floating& a, T b) {                               \
+    return detail::cmp_f(a, b) op 0;                                                                 \
+  }                                                                                                  \
+  template <class T>                                                                                 \
+  inline detail::if_int<T, bool> operator op(T a, const floating& b) {                               \
+    return 0 op detail::cmp_f(b, a);                                                                 \
+  }
+ORVEK_F_CMP(==)
+ORVEK_F_CMP(!=)
+ORVEK_F_CMP(<)
+ORVEK_F_CMP(<=)
+ORVEK_F_CMP(>)
+ORVEK_F_CMP(>=)
+#undef ORVEK_F_CMP
+
+inline std::string to_string(const floating& a, int base = 10, std::size_t digits = 0) { return a.str(base, digits); }
+
+// The 0.DDDe±X form of str(), with the stream's precision as the digit
+// count when it is set above the default 6 (0 otherwise: all digits).
+inline std::ostream& operator<<(std::ostream& os, const floating& a) {
+  const std::streamsize p = os.precision();
+  const std::string s = a.str(10, p > 6 ? static_cast<std::size_t>(p) : 0);
+  const std::streamsize width = os.width(0);
+  if (width > 0 && static_cast<std::size_t>(width) > s.size()) {
+    const std::string pad(static_cast<std::size_t>(width) - s.size(), os.fill());
+    return (os.flags() & std::ios_base::adjustfield) == std::ios_base::left ? os << s << pad : os << pad << s;
+  }
+  return os << s;
+}
+
 // Literals: 123_z, 0x1f_z, and "0x1f"_z for any length.
 namespace literals {
 inline integer operator""_z(const char* text) { return integer(text, 0); }
@@ -768,12 +1329,13 @@ inline integer operator""_z(const char* text, std::size_t) { return integer(text
 
 template <>
 struct std::hash<orvek::integer> {
-  std::size_t operator()(const orvek::integer& a) const noexcept {
-    nxz_srcptr z = a.get();
-    const nx_size_t n = z->_nx_size < 0 ? -nx_size_t(z->_nx_size) : z->_nx_size;
-    std::size_t h = z->_nx_size < 0 ? 0x9e3779b97f4a7c15ull : 0;
-    for (nx_size_t i = 0; i < n; ++i) h = (h ^ z->_nx_d[i]) * 0x100000001b3ull + (h >> 29);
-    return h;
+  std::size_t operator()(const orvek::integer& a) const noexcept { return orvek::detail::z_hash(a.get()); }
+};
+
+template <>
+struct std::hash<orvek::rational> {
+  std::size_t operator()(const orvek::rational& a) const noexcept {
+    return orvek::detail::z_hash(&a.get()->_nx_numer) * 31 + orvek::detail::z_hash(&a.get()->_nx_denom);
   }
 };
 

@@ -160,8 +160,10 @@ void mul_large(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t
   return toom_by_vn(110, nxn_toom32_mul, nxn_toom53_mul, rp, up, un, vp, vn, ws);
 }
 
-void mul_select(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_t vn) {
-  if (un < toom22_mul_cutoff()) return nxn_mul_basecase(rp, up, un, vp, vn);  // both small
+// un >= toom22_mul_cutoff (the both-small case is nxn_mul's own first arm).
+// Out of line, so that nxn_mul sets up no frame for the small products.
+[[gnu::noinline]] void mul_select(limb* rp, const limb* up, nx_size_t un, const limb* vp,
+                                  nx_size_t vn) {
   if (un == vn) return nxn_mul_n(rp, up, vp, un);                            // balanced
   if (vn < toom22_mul_cutoff()) return mul_short(rp, up, un, vp, vn);        // only un large
   if (vn < toom33_mul_cutoff()) return mul_toom2_range(rp, up, un, vp, vn);
@@ -173,13 +175,17 @@ void mul_select(limb* rp, const limb* up, nx_size_t un, const limb* vp, nx_size_
 // {rp, un + vn} = {up, un} * {vp, vn}; un >= vn >= 1; rp overlaps neither
 // operand. Returns the top limb of the product, which may be zero.
 nx_limb_t nxn_mul(nx_ptr rp, nx_srcptr up, nx_size_t un, nx_srcptr vp, nx_size_t vn) {
-  mul_select(rp, up, un, vp, vn);
+  // Both small: the schoolbook kernel through its slot, nothing else first.
+  if (un < toom22_mul_cutoff())
+    nxn_cpuvec.mul_basecase(rp, up, un, vp, vn);
+  else
+    mul_select(rp, up, un, vp, vn);
   return rp[un + vn - 1];
 }
 
 // {rp, 2n} = {up, n} * {vp, n}; n >= 1; rp overlaps neither operand.
 void nxn_mul_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n) {
-  if (n < toom22_mul_cutoff()) return nxn_mul_basecase(rp, up, n, vp, n);
+  if (n < toom22_mul_cutoff()) return nxn_cpuvec.mul_basecase(rp, up, n, vp, n);
   if (n < toom33_mul_cutoff()) {
     // toom33_mul_cutoff never exceeds 130; this area serves every n below it.
     limb ws[386];

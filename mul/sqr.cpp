@@ -6,7 +6,7 @@ using namespace orvek;
 
 // {rp, 2n} = {up, n}^2; n >= 1; rp does not overlap up.
 void nxn_sqr(nx_ptr rp, nx_srcptr up, nx_size_t n) {
-  if (n < toom2_sqr_cutoff()) return nxn_sqr_basecase(rp, up, n);
+  if (n < toom2_sqr_cutoff()) return nxn_cpuvec.sqr_basecase(rp, up, n);
   if (n < toom3_sqr_cutoff()) {
     // toom3_sqr_cutoff never exceeds 200; this area serves every n below it.
     limb ws[526];

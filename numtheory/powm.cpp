@@ -54,8 +54,7 @@ class Mont {
     if (n <= powm_redc_1_max) {
       minv_ = 0 - binvert_limb(mp[0]);
     } else if (n <= powm_redc_2_max) {
-      nxn_binvert(minv2_, mp, 2, scratch);
-      nxn_neg(minv2_, minv2_, 2);
+      neg_binvert_2(minv2_, mp[0], mp[1]);
     } else {
       nxn_binvert(ip_, mp, n, scratch);
     }

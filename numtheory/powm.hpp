@@ -27,6 +27,17 @@ inline int window_size(const nx_bits_t (&bounds)[N], nx_bits_t bits) {
   return k;
 }
 
+// minv2 = -1/M mod B^2 from M's two low limbs m0 (odd), m1, the multiplier
+// of the two-limb Montgomery reduction. With x0 = 1/m0 mod B, m0 x0 =
+// 1 + c B, and x1 = -x0 (c + m1 x0) completes x = 1/M mod B^2; then
+// -x = (-x0, ~x1), as x0 != 0.
+inline void neg_binvert_2(limb minv2[2], limb m0, limb m1) {
+  limb x0 = binvert_limb(m0);
+  limb x1 = 0 - x0 * (umul_hi(m0, x0) + m1 * x0);
+  minv2[0] = 0 - x0;
+  minv2[1] = ~x1;
+}
+
 // Window bounds of the sliding-window powers (nxn_powm, nxn_powlo) and of
 // the fixed-window silent power.
 inline constexpr nx_bits_t powm_window_bounds[] = {7, 25, 81, 241, 673, 1793, 4609, 11521, 28161};

@@ -8,14 +8,6 @@
 namespace orvek {
 
 // ---------------------------------------------------------------------------
-// Size rules (limbs).
-
-// nxn_sqrtrem without a remainder: above this input size the root is taken
-// from a padded input with the approximate top step, which skips the final
-// square whenever the padding bits show the root is already exact.
-constexpr nx_size_t sqrt_approx_min = 9;
-
-// ---------------------------------------------------------------------------
 // Square roots of one and two limbs.
 
 // floor(sqrt(a)) for a normalised limb: a >= 2^62. The remainder a - s^2

@@ -11,6 +11,8 @@
 // whole costs about as much as a few full-size multiplications.
 #include "radix/radix.hpp"
 
+#include <cstring>
+
 namespace orvek {
 namespace {
 
@@ -21,14 +23,24 @@ inline limb group_value(const unsigned char* s, size_t k, limb base) {
   return v;
 }
 
+// Eight digit values (0..9, most significant first) as one number, by
+// halving the count of fields three times inside one limb: bytes d0 d1 ..
+// d7 loaded little-endian put d0 lowest, so each field's value times its
+// base plus the next field's (shifted down onto it) gives the pairs, then
+// the fours, then all eight. A chain of three multiplications in place of
+// eight dependent multiply-adds.
+inline limb group_value_8(const unsigned char* s) {
+  limb v;
+  std::memcpy(&v, s, 8);
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+}
+
 inline limb group_value_19(const unsigned char* s) {
-  limb v = s[0];
-  v = v * 10 + s[1]; v = v * 10 + s[2]; v = v * 10 + s[3]; v = v * 10 + s[4];
-  v = v * 10 + s[5]; v = v * 10 + s[6]; v = v * 10 + s[7]; v = v * 10 + s[8];
-  v = v * 10 + s[9]; v = v * 10 + s[10]; v = v * 10 + s[11]; v = v * 10 + s[12];
-  v = v * 10 + s[13]; v = v * 10 + s[14]; v = v * 10 + s[15]; v = v * 10 + s[16];
-  v = v * 10 + s[17]; v = v * 10 + s[18];
-  return v;
+  const limb hi = group_value_8(s), mid = group_value_8(s + 8);
+  const limb lo = limb(s[16]) * 100 + limb(s[17]) * 10 + s[18];
+  return (hi * 100000000 + mid) * 1000 + lo;
 }
 
 // {rp, rn} = {rp, rn} * m + a; returns the new size. rp has room for rn + 1.

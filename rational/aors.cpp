@@ -39,8 +39,8 @@ void aors(nxq_ptr r, nxq_srcptr x, nxq_srcptr y) {
 
   ORVEK_TMP_Z(tmp, a, q2n);
   ORVEK_TMP_Z(tmp, b, q1n);
-  q_divexact(a, q2, g);
-  q_divexact(b, q1, g);
+  nxz_divexact_gcd(a, q2, g);
+  nxz_divexact_gcd(b, q1, g);
   const nx_size_t t1n = p1n + z_size(a), t2n = p2n + z_size(b);
   ORVEK_TMP_Z(tmp, t1, t1n);
   ORVEK_TMP_Z(tmp, t2, t2n);
@@ -57,9 +57,9 @@ void aors(nxq_ptr r, nxq_srcptr x, nxq_srcptr y) {
     nxz_mul(q_den(r), q2, b);
     return;
   }
-  q_divexact(t, t, g2);
+  nxz_divexact_gcd(t, t, g2);
   ORVEK_TMP_Z(tmp, c, q2n);
-  q_divexact(c, q2, g2);
+  nxz_divexact_gcd(c, q2, g2);
   nxz_set(q_num(r), t);
   nxz_mul(q_den(r), c, b);
 }

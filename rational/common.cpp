@@ -1,4 +1,4 @@
-// The gcd and exact division behind canonical form.
+// The gcd behind canonical form.
 #include "rational/rational.hpp"
 
 namespace orvek {
@@ -19,30 +19,6 @@ void q_gcd(nxz_ptr g, nxz_srcptr a, nxz_srcptr b) {
     *y = t;
   }
   nxz_set(g, x);
-}
-
-void q_divexact(nxz_ptr q, nxz_srcptr a, nxz_srcptr d) {
-  const nx_size_t an = z_abs_size(a), dn = z_size(d);
-  const bool neg = z_size(a) < 0;
-  if (an == 0) {
-    z_set_size(q, 0);
-    return;
-  }
-  if (z_is_one(d)) {
-    nxz_set(q, a);
-    return;
-  }
-  const nx_size_t qn = an - dn + 1;
-  Scratch tmp;
-  if (q == a) {
-    limb* t = ORVEK_TMP_LIMBS(tmp, qn);
-    nxn_divexact(t, a->_nx_d, an, d->_nx_d, dn);
-    nxn_copyi(q->_nx_d, t, qn);
-  } else {
-    limb* qp = z_realloc_if_needed(q, qn);
-    nxn_divexact(qp, a->_nx_d, an, d->_nx_d, dn);
-  }
-  z_finish(q, qn, neg);
 }
 
 }  // namespace orvek

@@ -28,14 +28,14 @@ void cross_cancel(nxq_ptr r, nxz_srcptr a, nxz_srcptr d1, nxz_srcptr b, nxz_srcp
   ORVEK_TMP_Z(tmp, c2, d2n);
   nxz_srcptr na = a, nb = b, nd1 = d1, nd2 = d2;
   if (!z_is_one(g1)) {
-    q_divexact(a1, a, g1);
-    q_divexact(c1, d1, g1);
+    nxz_divexact_gcd(a1, a, g1);
+    nxz_divexact_gcd(c1, d1, g1);
     na = a1;
     nd1 = c1;
   }
   if (!z_is_one(g2)) {
-    q_divexact(b1, b, g2);
-    q_divexact(c2, d2, g2);
+    nxz_divexact_gcd(b1, b, g2);
+    nxz_divexact_gcd(c2, d2, g2);
     nb = b1;
     nd2 = c2;
   }

@@ -1,6 +1,7 @@
 // Internal helpers of the rational layer: part accessors, integer records
-// over scratch space, and the gcd and exact division that canonical form
-// rests on.
+// over scratch space, and the gcd that canonical form rests on (exact
+// division by it is nxz_divexact_gcd, which needs no more room than the
+// dividend's limb count).
 //
 // Every function of the layer reads all of its operands' parts before it
 // writes the result's numerator, and writes the denominator last, so the
@@ -45,9 +46,5 @@ inline bool z_is_one(nxz_srcptr x) { return x->_nx_size == 1 && x->_nx_d[0] == 1
 // g = gcd(|a|, |b|) >= 0; gcd(0, b) = |b|. g has room for
 // max(|a|, |b|) + 1 limbs and is neither a nor b.
 void q_gcd(nxz_ptr g, nxz_srcptr a, nxz_srcptr b);
-
-// q = a / d for d > 0 dividing a exactly; q has room for |a| limbs and
-// may be a (not d).
-void q_divexact(nxz_ptr q, nxz_srcptr a, nxz_srcptr d);
 
 }  // namespace orvek

@@ -134,6 +134,6 @@ void nxq_canonicalize(nxq_ptr x) {
   ORVEK_TMP_Z(tmp, g, (nn > dn ? nn : dn) + 1);
   q_gcd(g, n, d);
   if (z_is_one(g)) return;
-  q_divexact(n, n, g);
-  q_divexact(d, d, g);
+  nxz_divexact_gcd(n, n, g);
+  nxz_divexact_gcd(d, d, g);
 }

@@ -97,10 +97,22 @@ def scale(p, u, n, r, up):
     Uc, k = top(U, nu, p + 1 if n % 64 == 0 else p)
     exact = value((su, Uc, k, eu)) * (Fraction(2) ** n if up else Fraction(1, 2 ** n))
     return "ok" if value(r) == exact else "scaled %s vs %s" % (value(r), exact)
+import math
+def sqrt(p, u):
+    su, U, nu, eu = u
+    if nu == 0: return "0 0 0"
+    nn = 2 * p - (eu & 1)
+    N = U << (64 * (nn - nu)) if nu <= nn else U >> (64 * (nu - nn))
+    return out(1, math.isqrt(N), p, (eu + (eu & 1)) // 2)
+def sqrt_ui(p, w):
+    if w < 2: return out(1, w, 1, 1)
+    return out(1, math.isqrt(w << (64 * (2 * p - 2))), p, 1)
 for line in sys.stdin:
     f = line.split(); op = f[0]; p = int(f[1])
     def rec(i): return dec(f[i], f[i + 1], f[i + 2])
     if op in ("mul", "div", "add"): print(globals()[op](p, rec(2), rec(5)))
+    elif op == "sqrt": print(sqrt(p, rec(2)))
+    elif op == "sqrt_ui": print(sqrt_ui(p, int(f[2])))
     elif op == "div_ui": print(div_ui(p, rec(2), int(f[5])))
     elif op == "ui_div": print(ui_div(p, int(f[2]), rec(3)))
     elif op == "sub": print(sub(p, rec(2), rec(5), rec(8)))
@@ -218,6 +230,12 @@ TEST(FloatArith, AgainstExactArithmetic) {
       unsigned long word = rng.below(2) ? rng.next() : 1 + rng.below(1000);
       nxf_div_ui(r, *u, word);
       in << "div_ui " << p << " " << us << " " << word << "\n", got.push_back(rec(r));
+      nxf_abs(w, *u);
+      nxf_sqrt(r, w);
+      in << "sqrt " << p << " " << rec(w) << "\n", got.push_back(rec(r));
+      unsigned long small = rng.below(2) ? word : rng.below(4);
+      nxf_sqrt_ui(r, small);
+      in << "sqrt_ui " << p << " " << small << "\n", got.push_back(rec(r));
       nxf_ui_div(r, word, *v);
       in << "ui_div " << p << " " << word << " " << vs << "\n", got.push_back(rec(r));
       nxf_mul_ui(r, *u, word);
@@ -230,13 +248,7 @@ TEST(FloatArith, AgainstExactArithmetic) {
     }
   }
   auto want = python(oracle_program(), in.str());
-  ASSERT_EQ(want.size(), got.size());
-  std::istringstream lines(in.str());
-  std::string line;
-  for (size_t i = 0; i < got.size(); ++i) {
-    std::getline(lines, line);
-    EXPECT_EQ(got[i], want[i]) << line;
-  }
+  expect_lines(in.str(), got, want);
 }
 
 // Subtraction's cancellation rules and addition's carries, by their limbs.

@@ -12,16 +12,6 @@ using namespace orvek::test;
 
 namespace {
 
-std::unique_ptr<F> random_float(Rng& rng, long p, long e_lo, long e_hi) {
-  auto x = std::make_unique<F>(p);
-  size_t n = 1 + rng.below(size_t(p) + 1);
-  Limbs v = random_normalized(rng, n, Shape::Mixed);
-  if (rng.below(4) == 0)
-    for (size_t i = 0; i + 1 < n; ++i) v[i] = 0;  // integral more often
-  x->set(v, e_lo + long(rng.below(size_t(e_hi - e_lo + 1))), rng.below(2) == 0);
-  return x;
-}
-
 int sign(int c) { return (c > 0) - (c < 0); }
 
 }  // namespace
@@ -258,7 +248,7 @@ for line in sys.stdin:
   EXPECT_EQ(text_of(r), "1 1 1");
 }
 
-TEST(FloatFatal, DivisionByZeroAndInvalidDoubles) {
+TEST(FloatFatal, DivisionByZeroNegativeRootsAndInvalidDoubles) {
   struct Case { const char* what; std::function<void()> f; };
   const Case cases[] = {
       {"div", [] { F a(2), z(2); nxf_set_ui(a, 1); nxf_div(a, a, z); }},
@@ -266,6 +256,7 @@ TEST(FloatFatal, DivisionByZeroAndInvalidDoubles) {
       {"div_ui", [] { F a(2); nxf_set_ui(a, 1); nxf_div_ui(a, a, 0); }},
       {"cmp_d NaN", [] { F a(2); nxf_cmp_d(a, NAN); }},
       {"set_d inf", [] { F a(2); nxf_set_d(a, INFINITY); }},
+      {"sqrt of negative", [] { F a(2); nxf_set_si(a, -4); nxf_sqrt(a, a); }},
   };
   for (const Case& c : cases) {
     auto r = run_in_child([&] {
