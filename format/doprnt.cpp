@@ -161,7 +161,7 @@ int onx_doprnt(const onx_print_funs_t* funs, void* state, const char* orig_fmt, 
   while (!failed && (f = std::strchr(f, '%')) != nullptr) {
     char* const start = f++;
     reset_params(param);
-    int type = 0;
+    int type = 0;  // the type letter; "hh" is kept as 'H' and "ll" as 'm'
     bool to_precision = false;  // digits and "*" go to the precision after "."
     bool has_point = false;
     bool zero_flag = false;
