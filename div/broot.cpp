@@ -53,7 +53,7 @@ void nxn_broot_invm1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t k) {
   limb* akm1 = ORVEK_TMP_LIMBS(tmp, n);  // A^(k-1) mod B^n
   limb* ptp = ORVEK_TMP_LIMBS(tmp, n);   // the power's scratch
   limb e = k - 1;
-  hensel_interim::powlo(akm1, ap, &e, 1, n, ptp);
+  nxn_powlo(akm1, ap, &e, 1, n, ptp);
   limb kinv = binvert_limb(k);
 
   // 4 correct bits, then one limb.
@@ -77,7 +77,7 @@ void nxn_broot_invm1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t k) {
   for (int i = count - 1; i >= 0; --i) {
     nx_size_t m = sizes[i];
     nxn_sqr(sq, rp, l);
-    hensel_interim::powlo(pw, sq, &e2, 1, m, ptp);
+    nxn_powlo(pw, sq, &e2, 1, m, ptp);
     nxn_mullo_n(P, pw, akm1, m);
     // P = r + B^l * E: rp[l..m) = -E/k.
     nxn_pi1_bdiv_q_1(rp + l, P + l, m - l, k, kinv, 0);
@@ -130,7 +130,7 @@ void nxn_brootinv(nx_ptr rp, nx_srcptr yp, nx_size_t n, nx_limb_t k, nx_ptr tp) 
       t2[0] = 0;
       nxn_copyi(t2 + 1, rp, l);
     }
-    hensel_interim::powlo(rp, t1, &e, 1, m, ptp);
+    nxn_powlo(rp, t1, &e, 1, m, ptp);
     nxn_mullo_n(t1, yp, rp, m);
     // t1 = (k + 1)*r - t1 mod B^m: the low l + 1 = floor((m + 3)/2) limbs by
     // subtraction, the rest negated (one's complement after a borrow).

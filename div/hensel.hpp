@@ -1,7 +1,6 @@
 // Internal declarations of the Hensel (2-adic) division family: the fixed
-// size rules shared by its files, the negated limb inverse, the scratch of
-// the wrap-around product, and the stand-in for the low power, which the
-// Newton forms call.
+// size rules shared by its files, the negated limb inverse and the scratch
+// of the wrap-around product.
 #pragma once
 
 #include "frame/frame.hpp"
@@ -34,17 +33,4 @@ inline nx_size_t mulmod_bnm1_scratch(nx_size_t t, nx_size_t x, nx_size_t y) {
 // have room for t + w limbs.
 void bdiv_unwrap_product(limb* P, nx_size_t t, nx_size_t w, const limb* known);
 
-// ---------------------------------------------------------------------------
-// Stand-in. It has the contract of the library function whose name it
-// carries and computes the same result by plainer means; every call site
-// writes `hensel_interim::name`, so a search finds them all when the real
-// function replaces it.
-namespace hensel_interim {
-
-// {rp, n} = {bp, n}^E mod B^n for E = {ep, en}, en >= 1, ep[en - 1] != 0;
-// rp overlaps nothing; tp holds n limbs. Computed by left-to-right binary
-// powering with nxn_sqrlo and nxn_mullo_n.
-void powlo(limb* rp, const limb* bp, const limb* ep, nx_size_t en, nx_size_t n, limb* tp);
-
-}  // namespace hensel_interim
 }  // namespace orvek

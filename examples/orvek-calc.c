@@ -7,18 +7,23 @@
  * Expressions come from the arguments, or line by line from standard input
  * when there are none. Operators, loosest first:
  *   + -        addition, subtraction
- *   * / %      product, quotient and remainder rounded toward minus infinity
+ *   * / %      product, quotient and remainder; / rounds toward minus
+ *              infinity (7/2 = 3, -7/2 = -4) and % takes the divisor's sign
+ *              (-7%3 = 2, 7%-3 = -2), as Python's // and %
  *   unary -    negation
  *   ^          power (right associative, exponent >= 0)
  *   !          factorial (postfix), computed as a product tree
- * and the functions tdiv(a, b), fdiv, cdiv (quotients rounded toward zero,
- * minus and plus infinity), tmod(a, b), fmod, cmod (the matching
- * remainders) and cmp(a, b) (-1, 0 or 1).
+ * and the functions of the table `functions` below: tdiv(a, b), fdiv, cdiv
+ * (quotients rounded toward zero, minus and plus infinity), tmod(a, b),
+ * fmod, cmod (the matching remainders) and cmp(a, b) (-1, 0 or 1).
  * Numbers are decimal, or hexadecimal with 0x, or binary with 0b.
  * Options: --base N (output base 2..62, or -2..-36 for upper-case letters),
- * --time (time per expression on standard error), --help.
+ * --time (time per expression on standard error), --max-digits N (refuse
+ * powers and factorials estimated above N decimal digits; default 10^7,
+ * 0 for no limit), --help.
  * Exit status 0 when every expression was evaluated, 1 otherwise.
  */
+#define _POSIX_C_SOURCE 200809L
 #include <orvek.h>
 
 #include <ctype.h>
@@ -26,15 +31,26 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <signal.h>
+#include <unistd.h>
 
-/* Results beyond this many bits are refused instead of attempted. */
+/* Results beyond this many bits are refused even without a digit limit:
+ * they would not fit an integer record. */
 #define MAX_RESULT_BITS (1UL << 32)
 #define MAX_FACTORIAL 100000000UL
+/* Default limit on the estimated size of a power or factorial. */
+#define DEFAULT_MAX_DIGITS 10000000.0
+/* Operators and parentheses nest at most this deep; the parser recurses
+ * once per level, and this bound keeps it far from the stack's end. */
+#define MAX_DEPTH 1000
+
+static double max_digits = DEFAULT_MAX_DIGITS; /* 0: no limit */
 
 typedef struct {
   const char *text; /* the whole expression */
   const char *p;    /* next character */
-  char error[160];  /* first error, empty while none */
+  int depth;        /* current nesting of unary operators and groups */
+  char error[200];  /* first error, empty while none */
 } parser;
 
 static void fail(parser *ps, const char *msg) {
@@ -46,17 +62,100 @@ static void skip_space(parser *ps) {
   while (isspace((unsigned char)*ps->p)) ps->p++;
 }
 
-/* The named functions: division in its three roundings, and comparison. */
-typedef void (*divide_fn)(nxz_ptr q, nxz_ptr r, nxz_srcptr n, nxz_srcptr d);
-static const struct {
-  const char *name;
-  divide_fn divide; /* NULL for cmp */
-  int remainder;    /* 1: the result is the remainder */
-} functions[] = {
-    {"tdiv", nxz_tdiv_qr, 0}, {"tmod", nxz_tdiv_qr, 1}, {"fdiv", nxz_fdiv_qr, 0},
-    {"fmod", nxz_fdiv_qr, 1}, {"cdiv", nxz_cdiv_qr, 0}, {"cmod", nxz_cdiv_qr, 1},
-    {"cmp", NULL, 0},
+/* The named functions. Each row gives the name, the argument count and one
+ * library call in one of these shapes; a new function is one more row, e.g.
+ *   {"gcd", 2, CALL_Z_ZZ, .z_zz = nxz_gcd},
+ *   {"powm", 3, CALL_Z_ZZZ, .z_zzz = nxz_powm, .nonzero = 3},
+ *   {"sqrt", 1, CALL_Z_Z, .z_z = nxz_sqrt, .nonnegative = 1},
+ *   {"isprime", 1, CALL_I_ZI, .i_zi = nxz_probab_prime_p, .int_arg = 25}. */
+enum call_shape {
+  CALL_Z_Z,    /* r = f(a) */
+  CALL_Z_ZZ,   /* r = f(a, b) */
+  CALL_Z_ZZZ,  /* r = f(a, b, c) */
+  CALL_Q_ZZ,   /* f(q, rem, a, b): r = q */
+  CALL_R_ZZ,   /* f(q, rem, a, b): r = rem */
+  CALL_I_ZZ,   /* r = sign of f(a, b) */
+  CALL_I_Z,    /* r = f(a) */
+  CALL_I_ZI    /* r = f(a, int_arg) */
 };
+typedef struct {
+  const char *name;
+  int arity; /* 1, 2 or 3 */
+  enum call_shape shape;
+  void (*z_z)(nxz_ptr, nxz_srcptr);
+  void (*z_zz)(nxz_ptr, nxz_srcptr, nxz_srcptr);
+  void (*z_zzz)(nxz_ptr, nxz_srcptr, nxz_srcptr, nxz_srcptr);
+  void (*qr_zz)(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
+  int (*i_zz)(nxz_srcptr, nxz_srcptr);
+  int (*i_z)(nxz_srcptr);
+  int (*i_zi)(nxz_srcptr, int);
+  int int_arg;     /* the constant argument of CALL_I_ZI */
+  int nonzero;     /* 1-based argument that must not be 0 ("division by zero") */
+  int nonnegative; /* 1-based argument that must not be negative */
+} function;
+
+static const function functions[] = {
+    {"tdiv", 2, CALL_Q_ZZ, .qr_zz = nxz_tdiv_qr, .nonzero = 2},
+    {"tmod", 2, CALL_R_ZZ, .qr_zz = nxz_tdiv_qr, .nonzero = 2},
+    {"fdiv", 2, CALL_Q_ZZ, .qr_zz = nxz_fdiv_qr, .nonzero = 2},
+    {"fmod", 2, CALL_R_ZZ, .qr_zz = nxz_fdiv_qr, .nonzero = 2},
+    {"cdiv", 2, CALL_Q_ZZ, .qr_zz = nxz_cdiv_qr, .nonzero = 2},
+    {"cmod", 2, CALL_R_ZZ, .qr_zz = nxz_cdiv_qr, .nonzero = 2},
+    {"cmp", 2, CALL_I_ZZ, .i_zz = nxz_cmp},
+};
+
+/* r = the row's function of the arguments a[0..arity-1]; a may be clobbered. */
+static void call_function(const function *f, nxz_ptr r, nxz_ptr *a) {
+  int v;
+  switch (f->shape) {
+    case CALL_Z_Z: f->z_z(r, a[0]); return;
+    case CALL_Z_ZZ: f->z_zz(r, a[0], a[1]); return;
+    case CALL_Z_ZZZ: f->z_zzz(r, a[0], a[1], a[2]); return;
+    case CALL_Q_ZZ: f->qr_zz(r, a[2], a[0], a[1]); return;
+    case CALL_R_ZZ: f->qr_zz(a[2], r, a[0], a[1]); return;
+    case CALL_I_ZZ: v = f->i_zz(a[0], a[1]); nxz_set_si(r, (v > 0) - (v < 0)); return;
+    case CALL_I_Z: nxz_set_si(r, f->i_z(a[0])); return;
+    case CALL_I_ZI: nxz_set_si(r, f->i_zi(a[0], f->int_arg)); return;
+  }
+}
+
+/* log2 x for x >= 1 within 0.01, enough to size a result: whole powers of
+ * two counted, then a quadratic through log2 1 = 0 and log2 2 = 1. */
+static double approx_log2(double x) {
+  double k = 0;
+  while (x >= 2) {
+    x /= 2;
+    k += 1;
+  }
+  return k + (x - 1) * (1.3466 - 0.3466 * (x - 1));
+}
+
+/* log2 |x| for x != 0, roughly. */
+static double log2_abs(nxz_srcptr x) {
+  long e;
+  double d = nxz_get_d_2exp(&e, x);
+  if (d < 0) d = -d;
+  return (double)e - 1 + approx_log2(2 * d);
+}
+
+/* Refuses a result estimated at `bits` bits when it exceeds the limits. */
+static int check_size(parser *ps, double bits) {
+  double digits = bits * 0.30102999566398120;
+  if (bits > (double)MAX_RESULT_BITS || (max_digits > 0 && digits > max_digits)) {
+    char msg[200];
+    if (bits > (double)MAX_RESULT_BITS)
+      snprintf(msg, sizeof msg, "result too large: about %.2g decimal digits, beyond what an integer holds",
+               digits);
+    else
+      snprintf(msg, sizeof msg,
+               "result too large: about %.2g decimal digits, above the limit of %.0f "
+               "(--max-digits N raises it, --max-digits 0 lifts it)",
+               digits, max_digits);
+    fail(ps, msg);
+    return 0;
+  }
+  return 1;
+}
 
 /* r = lo * (lo + 1) * ... * hi, lo <= hi, halving the range so that the
  * large multiplications are balanced. */
@@ -125,17 +224,21 @@ static int parse_number(parser *ps, nxz_ptr r) {
   return ok;
 }
 
-/* name(a, b) for the names in `functions`. */
+/* name(a, ...) for the names in `functions`. */
 static int parse_call(parser *ps, nxz_ptr r) {
-  const char *start = ps->p, *at;
-  size_t len = 0, i, k = sizeof functions / sizeof functions[0];
-  nxz_t b, other;
-  int ok;
-  while (isalpha((unsigned char)start[len])) len++;
+  const char *start = ps->p, *at[3] = {NULL, NULL, NULL};
+  size_t len = 0, k = sizeof functions / sizeof functions[0], i;
+  const function *f = NULL;
+  nxz_t a0, a1, a2;
+  nxz_ptr a[3];
+  int ok = 1, n;
+  while (isalnum((unsigned char)start[len]) || start[len] == '_') len++;
   for (i = 0; i < k; i++)
-    if (strlen(functions[i].name) == len && strncmp(functions[i].name, start, len) == 0) break;
-  if (i == k) {
-    fail(ps, "unknown function");
+    if (strlen(functions[i].name) == len && strncmp(functions[i].name, start, len) == 0) f = &functions[i];
+  if (f == NULL) {
+    char msg[80];
+    snprintf(msg, sizeof msg, "unknown name '%.*s'", len > 40 ? 40 : (int)len, start);
+    fail(ps, msg);
     return 0;
   }
   ps->p += len;
@@ -145,38 +248,53 @@ static int parse_call(parser *ps, nxz_ptr r) {
     return 0;
   }
   ps->p++;
-  nxz_init(b);
-  nxz_init(other);
-  ok = parse_expr(ps, r);
+  nxz_init(a0);
+  nxz_init(a1);
+  nxz_init(a2);
+  a[0] = a0;
+  a[1] = a1;
+  a[2] = a2;
+  for (n = 0; ok && n < f->arity; n++) {
+    if (n > 0) {
+      skip_space(ps);
+      if (*ps->p != ',') {
+        fail(ps, "expected ','");
+        ok = 0;
+        break;
+      }
+      ps->p++;
+    }
+    skip_space(ps);
+    at[n] = ps->p;
+    ok = parse_expr(ps, a[n]);
+  }
   if (ok) {
     skip_space(ps);
-    if (*ps->p != ',') {
-      fail(ps, "expected ','");
+    if (*ps->p != ')') {
+      fail(ps, "expected ')'");
       ok = 0;
     } else {
       ps->p++;
-      at = ps->p;
-      ok = parse_expr(ps, b);
-      skip_space(ps);
-      if (ok && *ps->p != ')') {
-        fail(ps, "expected ')'");
-        ok = 0;
-      }
-      if (ok) ps->p++;
-      if (ok && functions[i].divide == NULL) {
-        nxz_set_si(r, (long)((nxz_cmp(r, b) > 0) - (nxz_cmp(r, b) < 0)));
-      } else if (ok && nxz_cmp_ui(b, 0) == 0) {
-        ps->p = at;
-        fail(ps, "division by zero");
-        ok = 0;
-      } else if (ok) {
-        functions[i].divide(b, other, r, b);
-        nxz_swap(r, functions[i].remainder ? other : b);
-      }
     }
   }
-  nxz_clear(b);
-  nxz_clear(other);
+  if (ok && f->nonzero && nxz_cmp_ui(a[f->nonzero - 1], 0) == 0) {
+    const char *here = ps->p;
+    ps->p = at[f->nonzero - 1];
+    fail(ps, "division by zero");
+    ps->p = here;
+    ok = 0;
+  }
+  if (ok && f->nonnegative && nxz_cmp_ui(a[f->nonnegative - 1], 0) < 0) {
+    const char *here = ps->p;
+    ps->p = at[f->nonnegative - 1];
+    fail(ps, "negative argument");
+    ps->p = here;
+    ok = 0;
+  }
+  if (ok) call_function(f, r, a);
+  nxz_clear(a0);
+  nxz_clear(a1);
+  nxz_clear(a2);
   return ok;
 }
 
@@ -219,6 +337,11 @@ static int parse_postfix(parser *ps, nxz_ptr r) {
       fail(ps, "factorial argument too large");
       return 0;
     }
+    if (nxz_cmp_ui(r, 2) > 0) {
+      /* log2 n! = n (log2 n - log2 e) + log2(2 pi n) / 2, roughly. */
+      double n = (double)nxz_get_ui(r), l = approx_log2(n);
+      if (!check_size(ps, n * (l - 1.4426950408889634) + (l + 2.65) / 2)) return 0;
+    }
     factorial(r, nxz_get_ui(r));
     ps->p++;
   }
@@ -245,8 +368,7 @@ static int parse_power(parser *ps, nxz_ptr r) {
     if (nxz_cmp_ui(e, 0) < 0) {
       fail(ps, "negative exponent");
       ok = 0;
-    } else if (bits > 1 && (!nxz_fits_ulong_p(e) || nxz_get_ui(e) > MAX_RESULT_BITS / (bits - 1))) {
-      fail(ps, "result too large");
+    } else if (bits > 1 && !check_size(ps, nxz_get_d(e) * log2_abs(r))) {
       ok = 0;
     } else if (bits <= 1) {
       /* 0, 1, -1: the exponent only matters through its parity and zero. */
@@ -261,7 +383,7 @@ static int parse_power(parser *ps, nxz_ptr r) {
   return ok;
 }
 
-static int parse_unary(parser *ps, nxz_ptr r) {
+static int parse_unary_at(parser *ps, nxz_ptr r) {
   skip_space(ps);
   if (*ps->p == '-') {
     ps->p++;
@@ -274,6 +396,21 @@ static int parse_unary(parser *ps, nxz_ptr r) {
     return parse_unary(ps, r);
   }
   return parse_power(ps, r);
+}
+
+/* Every recursion of the grammar (a sign, an exponent, a group, a function
+ * argument) passes through here, so this is where the depth is bounded. */
+static int parse_unary(parser *ps, nxz_ptr r) {
+  int ok;
+  if (ps->depth >= MAX_DEPTH) {
+    skip_space(ps);
+    fail(ps, "expression nested too deeply");
+    return 0;
+  }
+  ps->depth++;
+  ok = parse_unary_at(ps, r);
+  ps->depth--;
+  return ok;
 }
 
 static int parse_term(parser *ps, nxz_ptr r) {
@@ -341,6 +478,49 @@ static int parse_expr(parser *ps, nxz_ptr r) {
 
 static double seconds_since(clock_t start) { return (double)(clock() - start) / CLOCKS_PER_SEC; }
 
+/* Progress while a long conversion runs: once a second after the first, a
+ * line on standard error (only when it is a terminal) with the seconds so
+ * far. The handler only formats a number and writes. */
+static char progress_text[96];
+static size_t progress_len;
+static volatile sig_atomic_t progress_seconds;
+
+static void progress_tick(int sig) {
+  char buf[160], digits[24];
+  size_t n = 0, d = 0;
+  unsigned long t = (unsigned long)++progress_seconds;
+  (void)sig;
+  buf[n++] = '\r';
+  memcpy(buf + n, progress_text, progress_len);
+  n += progress_len;
+  do digits[d++] = (char)('0' + t % 10); while ((t /= 10) != 0);
+  while (d > 0) buf[n++] = digits[--d];
+  buf[n++] = ' ';
+  buf[n++] = 's';
+  if (write(STDERR_FILENO, buf, n) < 0) return;
+  alarm(1);
+}
+
+static void progress_start(size_t digits) {
+  struct sigaction sa;
+  if (!isatty(STDERR_FILENO)) return;
+  snprintf(progress_text, sizeof progress_text, "orvek-calc: printing %zu digits... ", digits);
+  progress_len = strlen(progress_text);
+  progress_seconds = 0;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = progress_tick;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGALRM, &sa, NULL);
+  alarm(1);
+}
+
+static void progress_stop(void) {
+  if (!isatty(STDERR_FILENO)) return;
+  alarm(0);
+  signal(SIGALRM, SIG_IGN);
+  if (progress_seconds > 0 && write(STDERR_FILENO, " done\n", 6) < 0) return;
+}
+
 /* Evaluates and prints one expression; returns 1 on success. */
 static int run(const char *text, int base, int timing) {
   parser ps;
@@ -350,6 +530,7 @@ static int run(const char *text, int base, int timing) {
   int ok;
   ps.text = text;
   ps.p = text;
+  ps.depth = 0;
   ps.error[0] = '\0';
   nxz_init(r);
   ok = parse_expr(&ps, r);
@@ -368,24 +549,42 @@ static int run(const char *text, int base, int timing) {
   eval_time = seconds_since(start);
   if (ok) {
     clock_t out_start = clock();
+    progress_start(nxz_sizeinbase(r, base < 0 ? -base : base < 2 ? 10 : base));
     nxz_out_str(stdout, base, r);
+    progress_stop();
     putchar('\n');
     fflush(stdout);
     if (timing)
       fprintf(stderr, "time: %.6f s to evaluate, %.6f s to print\n", eval_time, seconds_since(out_start));
   } else {
-    fprintf(stderr, "orvek-calc: %s in '%s'\n", ps.error, text);
+    size_t len = strlen(text);
+    fprintf(stderr, "orvek-calc: %s in '%.*s%s'\n", ps.error, len > 60 ? 60 : (int)len, text,
+            len > 60 ? "..." : "");
   }
   nxz_clear(r);
   return ok;
 }
 
 static void usage(FILE *to) {
-  fputs("usage: orvek-calc [--base N] [--time] [EXPRESSION...]\n"
-        "Evaluates integer expressions with + - * / % ^ ! and parentheses,\n"
-        "and the functions tdiv fdiv cdiv tmod fmod cmod cmp of two arguments;\n"
+  size_t i;
+  fputs("usage: orvek-calc [--base N] [--time] [--max-digits N] [EXPRESSION...]\n"
+        "Evaluates integer expressions with + - * / % ^ ! and parentheses;\n"
         "numbers in decimal, 0x hexadecimal or 0b binary. Without expressions,\n"
-        "reads one per line from standard input.\n",
+        "reads one per line from standard input.\n"
+        "  a / b   quotient rounded toward minus infinity (7/2 = 3, -7/2 = -4)\n"
+        "  a % b   the matching remainder, with the sign of b (-7%3 = 2, 7%-3 = -2)\n"
+        "  a ^ b   power, right associative; n!  factorial\n"
+        "Functions:",
+        to);
+  for (i = 0; i < sizeof functions / sizeof functions[0]; i++) fprintf(to, " %s", functions[i].name);
+  fputs("\n"
+        "  tdiv, fdiv, cdiv: quotient rounded toward zero, minus or plus infinity;\n"
+        "  tmod, fmod, cmod: the matching remainders; cmp(a, b): -1, 0 or 1.\n"
+        "Options:\n"
+        "  --base N        output base 2..62, or -2..-36 for upper-case letters\n"
+        "  --time          time to evaluate and print, on standard error\n"
+        "  --max-digits N  refuse powers and factorials estimated above N decimal\n"
+        "                  digits (default 10000000; 0 lifts the limit)\n",
         to);
 }
 
@@ -416,6 +615,20 @@ int main(int argc, char **argv) {
         return 1;
       }
       base = (int)b;
+    } else if (strcmp(a, "--max-digits") == 0 || strncmp(a, "--max-digits=", 13) == 0) {
+      const char *v = a[12] == '=' ? a + 13 : (i + 1 < argc ? argv[++i] : NULL);
+      char *end;
+      double m;
+      if (v == NULL) {
+        fprintf(stderr, "orvek-calc: --max-digits needs a value\n");
+        return 1;
+      }
+      m = strtod(v, &end);
+      if (*v == '\0' || *end != '\0' || !(m >= 0)) {
+        fprintf(stderr, "orvek-calc: bad digit limit '%s' (a count, or 0 for none)\n", v);
+        return 1;
+      }
+      max_digits = m;
     } else {
       fprintf(stderr, "orvek-calc: unknown option '%s'\n", a);
       usage(stderr);
@@ -427,7 +640,7 @@ int main(int argc, char **argv) {
     const char *a = argv[i];
     if (!options_done && strncmp(a, "--", 2) == 0) {
       if (strcmp(a, "--") == 0) options_done = 1;
-      if (strcmp(a, "--base") == 0) i++;
+      if (strcmp(a, "--base") == 0 || strcmp(a, "--max-digits") == 0) i++;
       continue;
     }
     expressions++;

@@ -2,7 +2,12 @@
  *
  * This is the only header a program includes. It is plain C99 and also
  * compiles as C++. Every public name is a macro for its exported symbol:
- * `nxz_add` is `__orvek_onxz_add`, `onx_printf` is `__orvek_onx_printf`.
+ * `nxz_add` is `__orvek_onxz_add`, `nxn_add_n` is `__orvek_onxn_add_n`.
+ *
+ * Reading order: the integer API first (records, assignment, arithmetic,
+ * division, bits, text and binary I/O), then the sections of the other
+ * number types, then the natural-number layer, and last the dispatch
+ * internals and per-processor kernel names, which programs do not call.
  *
  * Conventions: a limb is a 64-bit word; {p, n} is the number
  * p[0] + p[1]*B + ... + p[n-1]*B^(n-1) with B = 2^64. Natural-number
@@ -173,7 +178,9 @@ typedef const nxz_struct *nxz_srcptr;
 #define onx_extract_double __orvek_onx_extract_double
 #define nxn_get_d __orvek_onxn_get_d
 
-/* Storage. */
+/* Storage. nxz_init gives 0 without allocating. nxz_inits and nxz_clears
+ * take a list of records ended by a null pointer:
+ * nxz_inits(a, b, c, (nxz_ptr)0). Clear every record exactly once. */
 ORVEK_API void nxz_init(nxz_ptr);
 ORVEK_API void nxz_inits(nxz_ptr, ...);
 ORVEK_API void nxz_init2(nxz_ptr, nx_bits_t);
@@ -181,6 +188,10 @@ ORVEK_API void nxz_clear(nxz_ptr);
 ORVEK_API void nxz_clears(nxz_ptr, ...);
 ORVEK_API nx_ptr nxz_realloc(nxz_ptr, nx_size_t);
 ORVEK_API void nxz_realloc2(nxz_ptr, nx_bits_t);
+/* nxz_array_init(a, count, nbits): count records sharing one block of
+ * count (nbits / 64 + 2) limbs from the allocation hook, each with room for
+ * values of nbits bits; they are never grown or cleared one by one: the
+ * caller frees the block (at a[0]._nx_d) with that size in bytes. */
 ORVEK_API void nxz_array_init(nxz_ptr, nx_size_t, nx_size_t);
 ORVEK_API void nxz_swap(nxz_ptr, nxz_ptr);
 
@@ -376,7 +387,22 @@ ORVEK_API nx_bits_t nxz_hamdist(nxz_srcptr, nxz_srcptr);
 #define nxz_dump __orvek_onxz_dump
 
 /* Text in bases 2..62; a negative base -2..-36 writes upper-case letters,
- * bases -1, 0, 1 write decimal. On input base 0 reads a 0x, 0b or 0 prefix. */
+ * bases -1, 0, 1 write decimal. On input base 0 reads a 0x, 0b or 0 prefix.
+ *
+ * nxz_get_str with a null str allocates strlen + 1 bytes through the
+ * allocation hook; release the string through the free hook with that size:
+ *   void (*f)(void *, size_t); onx_get_memory_functions(0, 0, &f);
+ *   f(s, strlen(s) + 1);
+ * With a buffer it writes there (nxz_sizeinbase + 2 bytes suffice) and
+ * returns it. Both return a null pointer for a base outside -36..62.
+ * nxz_set_str returns 0, or -1 when the text is not a number in the base
+ * (white space is allowed anywhere); then x is left unchanged.
+ * nxz_inp_str skips leading white space, reads as many digits as match and
+ * pushes the next character back; it returns the count of characters read,
+ * or 0 with x unchanged when no number starts there.
+ * nxz_out_str returns the count of characters written, 0 on a stream error.
+ * nxz_sizeinbase gives the digit count of |x|, exact in power-of-two bases
+ * and possibly one too large in the others; 1 for 0. */
 ORVEK_API char *nxz_get_str(char *str, int base, nxz_srcptr x);
 ORVEK_API int nxz_set_str(nxz_ptr x, const char *str, int base);
 ORVEK_API int nxz_init_set_str(nxz_ptr x, const char *str, int base);
@@ -385,11 +411,14 @@ ORVEK_API size_t nxz_out_str(FILE *stream, int base, nxz_srcptr x);
 ORVEK_API size_t nxz_inp_str(nxz_ptr x, FILE *stream, int base);
 ORVEK_API size_t nxz_inp_str_nowhite(nxz_ptr x, FILE *stream, int base, int c, size_t nread);
 /* Portable binary form: 4-byte big-endian signed byte count, then the
- * magnitude big-endian. */
+ * magnitude big-endian. Both return the bytes moved; nxz_out_raw 0 on a
+ * stream error, nxz_inp_raw 0 on short input, with x unchanged. */
 ORVEK_API size_t nxz_out_raw(FILE *stream, nxz_srcptr x);
 ORVEK_API size_t nxz_inp_raw(nxz_ptr x, FILE *stream);
 /* Word arrays: order 1 most significant word first, -1 least; endian 1, -1
- * or 0 (host); the top `nails` bits of every word are unused. */
+ * or 0 (host); the top `nails` bits of every word are unused. A word must
+ * keep a value bit (size >= 1, nails < 8 size): otherwise both calls report
+ * an invalid operation (SIGFPE, then abort). */
 ORVEK_API void *nxz_export(void *rop, size_t *countp, int order, size_t size, int endian,
                            size_t nails, nxz_srcptr x);
 ORVEK_API void nxz_import(nxz_ptr x, size_t count, int order, size_t size, int endian,
@@ -399,10 +428,55 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 /* ========================================================================
  * Integer GCD, extended GCD, inverse and least common multiple
  * ====================================================================== */
+#define nxz_gcd __orvek_onxz_gcd
+#define nxz_gcd_ui __orvek_onxz_gcd_ui
+#define nxz_lcm __orvek_onxz_lcm
+#define nxz_lcm_ui __orvek_onxz_lcm_ui
+/* g = gcd(u, v) >= 0; gcd(0, v) = |v|. */
+ORVEK_API void nxz_gcd(nxz_ptr g, nxz_srcptr u, nxz_srcptr v);
+/* gcd(u, v), also stored in g unless g is null; returns 0 when it does not
+ * fit one limb (v = 0 and |u| >= 2^64). */
+ORVEK_API unsigned long nxz_gcd_ui(nxz_ptr g, nxz_srcptr u, unsigned long v);
+/* r = lcm(u, v) >= 0; 0 when either operand is 0. */
+ORVEK_API void nxz_lcm(nxz_ptr r, nxz_srcptr u, nxz_srcptr v);
+ORVEK_API void nxz_lcm_ui(nxz_ptr r, nxz_srcptr u, unsigned long v);
 
 /* ========================================================================
  * Integer exact division, divisibility, congruences and modular powers
  * ====================================================================== */
+#define nxz_divexact __orvek_onxz_divexact
+#define nxz_divexact_ui __orvek_onxz_divexact_ui
+#define nxz_divexact_gcd __orvek_onxz_divexact_gcd
+#define nxz_divisible_p __orvek_onxz_divisible_p
+#define nxz_divisible_ui_p __orvek_onxz_divisible_ui_p
+#define nxz_divisible_2exp_p __orvek_onxz_divisible_2exp_p
+#define nxz_congruent_p __orvek_onxz_congruent_p
+#define nxz_congruent_ui_p __orvek_onxz_congruent_ui_p
+#define nxz_congruent_2exp_p __orvek_onxz_congruent_2exp_p
+#define nxz_powm __orvek_onxz_powm
+#define nxz_powm_ui __orvek_onxz_powm_ui
+#define nxz_powm_sec __orvek_onxz_powm_sec
+
+/* q = n / d for d dividing n exactly (d != 0; a zero d is reported as a
+ * division by zero, an inexact division gives an unspecified q). The _gcd
+ * form takes d > 0 and is quick for one-limb divisors. */
+ORVEK_API void nxz_divexact(nxz_ptr q, nxz_srcptr n, nxz_srcptr d);
+ORVEK_API void nxz_divexact_ui(nxz_ptr q, nxz_srcptr n, unsigned long d);
+ORVEK_API void nxz_divexact_gcd(nxz_ptr q, nxz_srcptr a, nxz_srcptr d);
+/* 1 when d (2^b) divides n; 0 divides only 0. */
+ORVEK_API int nxz_divisible_p(nxz_srcptr n, nxz_srcptr d);
+ORVEK_API int nxz_divisible_ui_p(nxz_srcptr n, unsigned long d);
+ORVEK_API int nxz_divisible_2exp_p(nxz_srcptr n, nx_bits_t b);
+/* 1 when a == c modulo d (2^b); modulo 0 means equal. */
+ORVEK_API int nxz_congruent_p(nxz_srcptr a, nxz_srcptr c, nxz_srcptr d);
+ORVEK_API int nxz_congruent_ui_p(nxz_srcptr a, unsigned long c, unsigned long d);
+ORVEK_API int nxz_congruent_2exp_p(nxz_srcptr a, nxz_srcptr c, nx_bits_t b);
+/* r = b^e mod |m| in [0, |m|); m = 0 is a division by zero, and so is e < 0
+ * when b has no inverse modulo m. The _sec form runs in time and memory
+ * pattern independent of b and e; it needs m odd and e >= 0. */
+ORVEK_API void nxz_powm(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m);
+ORVEK_API void nxz_powm_ui(nxz_ptr r, nxz_srcptr b, unsigned long e, nxz_srcptr m);
+ORVEK_API void nxz_powm_sec(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m);
 
 /* ========================================================================
  * Integer Jacobi, Legendre and Kronecker symbols
@@ -411,10 +485,78 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 /* ========================================================================
  * Integer roots, perfect powers and factor removal
  * ====================================================================== */
+#define nxz_sqrt __orvek_onxz_sqrt
+#define nxz_sqrtrem __orvek_onxz_sqrtrem
+#define nxz_root __orvek_onxz_root
+#define nxz_rootrem __orvek_onxz_rootrem
+#define nxz_perfect_square_p __orvek_onxz_perfect_square_p
+#define nxz_perfect_power_p __orvek_onxz_perfect_power_p
+#define nxz_remove __orvek_onxz_remove
+
+/* r = floor(sqrt(u)); rem = u - r^2. A negative u is reported as the square
+ * root of a negative number. */
+ORVEK_API void nxz_sqrt(nxz_ptr r, nxz_srcptr u);
+ORVEK_API void nxz_sqrtrem(nxz_ptr r, nxz_ptr rem, nxz_srcptr u);
+/* r = the k-th root of u truncated toward zero (u < 0 needs an odd k);
+ * nxz_root returns nonzero iff it is exact, nxz_rootrem gives the remainder
+ * u - r^k (of u's sign). k = 0 is reported as a division by zero. */
+ORVEK_API int nxz_root(nxz_ptr r, nxz_srcptr u, unsigned long k);
+ORVEK_API void nxz_rootrem(nxz_ptr r, nxz_ptr rem, nxz_srcptr u, unsigned long k);
+/* Nonzero iff u = x^2 (u >= 0), iff u = x^k for some k >= 2 (for u < 0, some
+ * odd k); 0 and 1 count as both. */
+ORVEK_API int nxz_perfect_square_p(nxz_srcptr u);
+ORVEK_API int nxz_perfect_power_p(nxz_srcptr u);
+/* r = x / f^k with k maximal, returned; f = 0 is a division by zero, f = +-1
+ * and x = 0 give k = 0, r = x. */
+ORVEK_API nx_bits_t nxz_remove(nxz_ptr r, nxz_srcptr x, nxz_srcptr f);
 
 /* ========================================================================
  * Prime sieve, prime iterator and prime tables
  * ====================================================================== */
+#define onx_primesieve __orvek_onx_primesieve
+#define onx_init_primesieve __orvek_onx_init_primesieve
+#define onx_nextprime __orvek_onx_nextprime
+#define onx_primes_ptab __orvek_onx_primes_ptab
+#define onx_primes_dtab __orvek_onx_primes_dtab
+
+/* Prime iterator: a sieve of 512 odd numbers at a time. Byte i of marks
+ * stands for block_base + 2i (nonzero: composite); marks[512] stays 0. */
+typedef struct {
+  long next_index;           /* where the search for the next prime goes on */
+  unsigned long block_base;  /* the odd number of marks[0] */
+  long root_bound;           /* floor(sqrt(block_base + 1023)) */
+  unsigned char marks[513];
+} onx_sieve_state_t;
+
+/* A fresh iterator; onx_nextprime then yields 2, 3, 5, 7, ... */
+ORVEK_API void onx_init_primesieve(onx_sieve_state_t *ps);
+ORVEK_API unsigned long onx_nextprime(onx_sieve_state_t *ps);
+
+/* Bit sieve of the numbers coprime to 6 from 5 to n (n >= 5): bit i stands
+ * for 3i + 5 - (i mod 2) and is set for composites and for numbers above n.
+ * bits holds ((n - 5) | 1) / 192 + 1 limbs; returns the count of primes p,
+ * 5 <= p <= n. */
+ORVEK_API unsigned long onx_primesieve(nx_limb_t *bits, unsigned long n);
+
+/* Trial-division tables: groups of consecutive odd primes from 3 whose
+ * product fits a limb. A group holds the product, the record of
+ * nxn_mod_1s_4p_cps for it, the index of its first prime in
+ * onx_primes_dtab and its prime count; per prime, its inverse modulo B and
+ * floor((B - 1) / p), so that p divides r exactly when r * binv <= lim. */
+#define ONX_PRIMES_PTAB_ENTRIES 199
+#define ONX_PRIMES_DTAB_ENTRIES 1030
+typedef struct {
+  nx_limb_t ppp;
+  nx_limb_t cps[7];
+  unsigned int idx;
+  unsigned int np;
+} onx_primes_ptab_t;
+typedef struct {
+  nx_limb_t binv;
+  nx_limb_t lim;
+} onx_primes_dtab_t;
+ORVEK_API extern const onx_primes_ptab_t onx_primes_ptab[ONX_PRIMES_PTAB_ENTRIES];
+ORVEK_API extern const onx_primes_dtab_t onx_primes_dtab[ONX_PRIMES_DTAB_ENTRIES];
 
 /* ========================================================================
  * Integer primality testing and prime generation
@@ -423,30 +565,627 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 /* ========================================================================
  * Factorials, binomials, Fibonacci and Lucas numbers
  * ====================================================================== */
+#define nxz_fac_ui __orvek_onxz_fac_ui
+#define nxz_2fac_ui __orvek_onxz_2fac_ui
+#define nxz_mfac_uiui __orvek_onxz_mfac_uiui
+#define nxz_oddfac_1 __orvek_onxz_oddfac_1
+#define nxz_prodlimbs __orvek_onxz_prodlimbs
+#define nxz_bin_uiui __orvek_onxz_bin_uiui
+#define nxz_bin_ui __orvek_onxz_bin_ui
+#define nxz_fib_ui __orvek_onxz_fib_ui
+#define nxz_fib2_ui __orvek_onxz_fib2_ui
+#define nxn_fib2_ui __orvek_onxn_fib2_ui
+#define nxz_lucnum_ui __orvek_onxz_lucnum_ui
+#define nxz_lucnum2_ui __orvek_onxz_lucnum2_ui
+#define onx_fib_table __orvek_onx_fib_table
+#define onx_oddfac_table __orvek_onx_oddfac_table
+#define onx_odd2fac_table __orvek_onx_odd2fac_table
+#define onx_fac2cnt_table __orvek_onx_fac2cnt_table
+#define onx_limbroots_table __orvek_onx_limbroots_table
+
+/* r = n!, n!!, and n (n - m) (n - 2m) ... (the product of the positive terms;
+ * 1 for n = 0). */
+ORVEK_API void nxz_fac_ui(nxz_ptr r, unsigned long n);
+ORVEK_API void nxz_2fac_ui(nxz_ptr r, unsigned long n);
+ORVEK_API void nxz_mfac_uiui(nxz_ptr r, unsigned long n, unsigned long m);
+/* r = the odd part of n! (flag 0), or of n!! for odd n (flag 1). */
+ORVEK_API void nxz_oddfac_1(nxz_ptr r, unsigned long n, unsigned flag);
+/* r = factors[0] * ... * factors[j - 1], j >= 1 nonzero limbs; returns the
+ * size of r. The list is workspace and is destroyed. */
+ORVEK_API nx_size_t nxz_prodlimbs(nxz_ptr r, nx_ptr factors, nx_size_t j);
+/* r = C(n, k); nxz_bin_ui takes n of any sign, C(n, k) = (-1)^k C(k - n - 1, k)
+ * for n < 0. */
+ORVEK_API void nxz_bin_uiui(nxz_ptr r, unsigned long n, unsigned long k);
+ORVEK_API void nxz_bin_ui(nxz_ptr r, nxz_srcptr n, unsigned long k);
+/* Fibonacci F(n) (F(0) = 0, F(1) = 1) and Lucas L(n) (L(0) = 2, L(1) = 1)
+ * numbers; the pair forms also give F(n - 1) and L(n - 1) (F(-1) = 1,
+ * L(-1) = -1). */
+ORVEK_API void nxz_fib_ui(nxz_ptr f, unsigned long n);
+ORVEK_API void nxz_fib2_ui(nxz_ptr f, nxz_ptr f1, unsigned long n);
+ORVEK_API void nxz_lucnum_ui(nxz_ptr l, unsigned long n);
+ORVEK_API void nxz_lucnum2_ui(nxz_ptr l, nxz_ptr l1, unsigned long n);
+/* {fp, result} = F(n), {f1p, result} = F(n - 1) (its top limb may be zero);
+ * each has room for the result plus one limb. */
+ORVEK_API nx_size_t nxn_fib2_ui(nx_ptr fp, nx_ptr f1p, unsigned long n);
+
+/* onx_fib_table[i] = F(i - 1) for i = 0 ... 94 (F(-1) = 1 to F(93)), then 0.
+ * onx_oddfac_table[i] = the odd part of i! modulo B (exact for i <= 25).
+ * onx_odd2fac_table[i] = (2i + 1)!! for i = 0 ... 16, then 0.
+ * onx_fac2cnt_table[i] = the exponent of 2 in (2i + 2)! for i = 0 ... 39.
+ * onx_limbroots_table[k - 1] = the largest x with x^k < B, k = 1 ... 8. */
+ORVEK_API extern const nx_limb_t onx_fib_table[96];
+ORVEK_API extern const nx_limb_t onx_oddfac_table[68];
+ORVEK_API extern const nx_limb_t onx_odd2fac_table[18];
+ORVEK_API extern const unsigned char onx_fac2cnt_table[40];
+ORVEK_API extern const nx_limb_t onx_limbroots_table[8];
 
 /* ========================================================================
  * Random states and generators
  * ====================================================================== */
+#define onx_randinit __orvek_onx_randinit
+#define onx_randinit_default __orvek_onx_randinit_default
+#define onx_randinit_mt __orvek_onx_randinit_mt
+#define onx_randinit_mt_noseed __orvek_onx_randinit_mt_noseed
+#define onx_randinit_lc_2exp __orvek_onx_randinit_lc_2exp
+#define onx_randinit_lc_2exp_size __orvek_onx_randinit_lc_2exp_size
+#define onx_randinit_set __orvek_onx_randinit_set
+#define onx_randclear __orvek_onx_randclear
+#define onx_randseed __orvek_onx_randseed
+#define onx_randseed_ui __orvek_onx_randseed_ui
+#define onx_urandomb_ui __orvek_onx_urandomb_ui
+#define onx_urandomm_ui __orvek_onx_urandomm_ui
+#define onx_mt_recalc_buffer __orvek_onx_mt_recalc_buffer
+#define onx_randget_mt __orvek_onx_randget_mt
+#define onx_randclear_mt __orvek_onx_randclear_mt
+#define onx_randiset_mt __orvek_onx_randiset_mt
+#define onx_rands __orvek_onx_rands
+#define onx_rands_initialized __orvek_onx_rands_initialized
+
+/* A random state: the generator's data block (at _nx_gen._nx_d; for the
+ * Mersenne Twister _nx_gen._nx_cap is its size in limbs, 313), a tag the
+ * library never touches, and the generator's function table. A state serves
+ * one thread at a time. */
+struct onx_randstate_struct;
+typedef struct onx_rand_funcs_t {
+  void (*seed)(struct onx_randstate_struct *, nxz_srcptr);           /* null: unseedable */
+  void (*get)(struct onx_randstate_struct *, nx_ptr, nx_bits_t);     /* bits, low first */
+  void (*clear)(struct onx_randstate_struct *);
+  void (*iset)(struct onx_randstate_struct *, const struct onx_randstate_struct *);
+} onx_rand_funcs_t;
+typedef struct onx_randstate_struct {
+  nxz_struct _nx_gen;
+  int _nx_tag;
+  const onx_rand_funcs_t *_nx_funcs;
+} onx_randstate_struct;
+typedef onx_randstate_struct onx_randstate_t[1];
+typedef onx_randstate_struct *onx_randstate_ptr;
+typedef const onx_randstate_struct *onx_randstate_srcptr;
+
+/* The process-wide state of nxz_random, nxz_random2, nxn_random and
+ * nxn_random2: an unseeded Mersenne Twister set up on first use (an unlocked
+ * test and set of the flag; make the first such call from one thread). */
+ORVEK_API extern onx_randstate_t onx_rands;
+ORVEK_API extern unsigned char onx_rands_initialized;
+
+/* onx_randinit(s, 0, size) is onx_randinit_lc_2exp_size(s, size); when that
+ * fails it sets ONX_ERR_INVALID in onx_errno, and any other algorithm sets
+ * ONX_ERR_UNSUPPORTED, both leaving s untouched. */
+ORVEK_API void onx_randinit(onx_randstate_ptr, int, ...);
+/* The default generator, the Mersenne Twister. The _noseed form makes a
+ * state that onx_randseed leaves as it is. */
+ORVEK_API void onx_randinit_default(onx_randstate_ptr);
+ORVEK_API void onx_randinit_mt(onx_randstate_ptr);
+ORVEK_API void onx_randinit_mt_noseed(onx_randstate_ptr);
+/* X <- (a X + c) mod 2^m2exp from X = 1 (m2exp >= 1); each step hands out
+ * the bits of X from floor(m2exp / 2) upward. */
+ORVEK_API void onx_randinit_lc_2exp(onx_randstate_ptr, nxz_srcptr a, unsigned long c,
+                                    nx_bits_t m2exp);
+/* A built-in scheme of at least 2 * size bits: 1, or 0 for a size above 128
+ * (state untouched). */
+ORVEK_API int onx_randinit_lc_2exp_size(onx_randstate_ptr, nx_bits_t size);
+/* dst becomes an independent copy of src; initialise nothing before. */
+ORVEK_API void onx_randinit_set(onx_randstate_ptr dst, onx_randstate_srcptr src);
+ORVEK_API void onx_randclear(onx_randstate_ptr);
+/* Same seed, same sequence, on every machine and in every release. */
+ORVEK_API void onx_randseed(onx_randstate_ptr, nxz_srcptr);
+ORVEK_API void onx_randseed_ui(onx_randstate_ptr, unsigned long);
+/* min(n, 64) random bits; a value below n (n = 0 is a division by zero). */
+ORVEK_API unsigned long onx_urandomb_ui(onx_randstate_ptr, unsigned long n);
+ORVEK_API unsigned long onx_urandomm_ui(onx_randstate_ptr, unsigned long n);
+/* The Mersenne Twister: one regeneration of its 624 words, and the table
+ * functions of its generator. */
+ORVEK_API void onx_mt_recalc_buffer(unsigned int *words);
+ORVEK_API void onx_randget_mt(onx_randstate_ptr, nx_ptr, nx_bits_t);
+ORVEK_API void onx_randclear_mt(onx_randstate_ptr);
+ORVEK_API void onx_randiset_mt(onx_randstate_ptr dst, onx_randstate_srcptr src);
 
 /* ========================================================================
  * Random integers
  * ====================================================================== */
+#define nxz_urandomb __orvek_onxz_urandomb
+#define nxz_urandomm __orvek_onxz_urandomm
+#define nxz_rrandomb __orvek_onxz_rrandomb
+#define nxz_random __orvek_onxz_random
+#define nxz_random2 __orvek_onxz_random2
+#define nxn_random __orvek_onxn_random
+#define nxn_random2 __orvek_onxn_random2
+
+/* r uniform in 0 .. 2^nbits - 1; r uniform in 0 .. |n| - 1 (n = 0 is a
+ * division by zero; r may be n). */
+ORVEK_API void nxz_urandomb(nxz_ptr r, onx_randstate_ptr, nx_bits_t nbits);
+ORVEK_API void nxz_urandomm(nxz_ptr r, onx_randstate_ptr, nxz_srcptr n);
+/* An nbits-bit number (0 for nbits = 0) of random runs of ones and zeros,
+ * good at finding carry and borrow faults. */
+ORVEK_API void nxz_rrandomb(nxz_ptr r, onx_randstate_ptr, nx_bits_t nbits);
+/* Older forms on onx_rands. nxz_random: uniform below 2^(64|size|), sign of
+ * size; nxz_random2: a run pattern of exactly |size| limbs, sign of size;
+ * nxn_random: n uniform limbs, top limb nonzero; nxn_random2: a run pattern
+ * of exactly n >= 1 limbs. */
+ORVEK_API void nxz_random(nxz_ptr, nx_size_t size);
+ORVEK_API void nxz_random2(nxz_ptr, nx_size_t size);
+ORVEK_API void nxn_random(nx_ptr, nx_size_t n);
+ORVEK_API void nxn_random2(nx_ptr, nx_size_t n);
 
 /* ========================================================================
  * Rationals
  * ====================================================================== */
+/* A fraction as two integer records: the numerator carries the sign, the
+ * denominator is positive, the two have no common factor, and 0 is 0/1.
+ * Arithmetic and comparison take canonical operands and give canonical
+ * results; any operand may be the result record. The storing functions
+ * (nxq_set_ui, nxq_set_si, nxq_set_num, nxq_set_den, nxq_set_str,
+ * nxq_inp_str) keep the parts as given: call nxq_canonicalize after them
+ * unless the parts are known to be in lowest terms. Division by zero (in
+ * nxq_div, nxq_inv, nxq_canonicalize, nxq_cmp_ui with den2 = 0) raises
+ * SIGFPE and aborts. */
+typedef struct {
+  nxz_struct _nx_numer;
+  nxz_struct _nx_denom;
+} nxq_struct;
+typedef nxq_struct nxq_t[1];
+typedef nxq_struct *nxq_ptr;
+typedef const nxq_struct *nxq_srcptr;
+
+#define nxq_init __orvek_onxq_init
+#define nxq_inits __orvek_onxq_inits
+#define nxq_clear __orvek_onxq_clear
+#define nxq_clears __orvek_onxq_clears
+#define nxq_set __orvek_onxq_set
+#define nxq_set_z __orvek_onxq_set_z
+#define nxq_set_ui __orvek_onxq_set_ui
+#define nxq_set_si __orvek_onxq_set_si
+#define nxq_set_num __orvek_onxq_set_num
+#define nxq_set_den __orvek_onxq_set_den
+#define nxq_get_num __orvek_onxq_get_num
+#define nxq_get_den __orvek_onxq_get_den
+#define nxq_swap __orvek_onxq_swap
+#define nxq_neg __orvek_onxq_neg
+#define nxq_abs __orvek_onxq_abs
+#define nxq_inv __orvek_onxq_inv
+#define nxq_canonicalize __orvek_onxq_canonicalize
+#define nxq_add __orvek_onxq_add
+#define nxq_sub __orvek_onxq_sub
+#define nxq_mul __orvek_onxq_mul
+#define nxq_div __orvek_onxq_div
+#define nxq_mul_2exp __orvek_onxq_mul_2exp
+#define nxq_div_2exp __orvek_onxq_div_2exp
+#define nxq_cmp __orvek_onxq_cmp
+#define nxq_cmp_z __orvek_onxq_cmp_z
+#define nxq_cmp_ui __orvek_onxq_cmp_ui
+#define nxq_cmp_si __orvek_onxq_cmp_si
+#define nxq_equal __orvek_onxq_equal
+#define nxq_get_d __orvek_onxq_get_d
+#define nxq_set_d __orvek_onxq_set_d
+#define nxq_get_str __orvek_onxq_get_str
+#define nxq_set_str __orvek_onxq_set_str
+#define nxq_inp_str __orvek_onxq_inp_str
+#define nxq_out_str __orvek_onxq_out_str
+#define nxz_set_q __orvek_onxz_set_q
+
+/* Storage: nxq_init gives 0/1; the lists of nxq_inits and nxq_clears end
+ * with a null pointer. */
+ORVEK_API void nxq_init(nxq_ptr);
+ORVEK_API void nxq_inits(nxq_ptr, ...);
+ORVEK_API void nxq_clear(nxq_ptr);
+ORVEK_API void nxq_clears(nxq_ptr, ...);
+ORVEK_API void nxq_swap(nxq_ptr, nxq_ptr);
+
+/* Assignment. nxq_set_ui and nxq_set_si store num/den as given (a zero
+ * numerator stores 0/1, a zero den a zero denominator). */
+ORVEK_API void nxq_set(nxq_ptr, nxq_srcptr);
+ORVEK_API void nxq_set_z(nxq_ptr, nxz_srcptr);
+ORVEK_API void nxq_set_ui(nxq_ptr, unsigned long num, unsigned long den);
+ORVEK_API void nxq_set_si(nxq_ptr, long num, unsigned long den);
+ORVEK_API void nxq_set_num(nxq_ptr, nxz_srcptr);
+ORVEK_API void nxq_set_den(nxq_ptr, nxz_srcptr);
+ORVEK_API void nxq_get_num(nxz_ptr, nxq_srcptr);
+ORVEK_API void nxq_get_den(nxz_ptr, nxq_srcptr);
+ORVEK_API void nxq_canonicalize(nxq_ptr);
+/* The exact value of a finite double, canonical; NaN and infinities raise
+ * SIGFPE. nxq_get_d truncates towards zero. nxz_set_q truncates the
+ * quotient towards zero. */
+ORVEK_API void nxq_set_d(nxq_ptr, double);
+ORVEK_API double nxq_get_d(nxq_srcptr);
+ORVEK_API void nxz_set_q(nxz_ptr, nxq_srcptr);
+
+/* Arithmetic, cancelling common factors before multiplying. */
+ORVEK_API void nxq_neg(nxq_ptr, nxq_srcptr);
+ORVEK_API void nxq_abs(nxq_ptr, nxq_srcptr);
+ORVEK_API void nxq_inv(nxq_ptr, nxq_srcptr);
+ORVEK_API void nxq_add(nxq_ptr, nxq_srcptr, nxq_srcptr);
+ORVEK_API void nxq_sub(nxq_ptr, nxq_srcptr, nxq_srcptr);
+ORVEK_API void nxq_mul(nxq_ptr, nxq_srcptr, nxq_srcptr);
+ORVEK_API void nxq_div(nxq_ptr, nxq_srcptr, nxq_srcptr);
+ORVEK_API void nxq_mul_2exp(nxq_ptr, nxq_srcptr, nx_bits_t);
+ORVEK_API void nxq_div_2exp(nxq_ptr, nxq_srcptr, nx_bits_t);
+
+/* Comparisons: the sign of the result is the answer. nxq_cmp_ui and
+ * nxq_cmp_si compare with num2/den2, which need not be in lowest terms. */
+ORVEK_API int nxq_cmp(nxq_srcptr, nxq_srcptr);
+ORVEK_API int nxq_cmp_z(nxq_srcptr, nxz_srcptr);
+ORVEK_API int nxq_cmp_ui(nxq_srcptr, unsigned long num2, unsigned long den2);
+ORVEK_API int nxq_cmp_si(nxq_srcptr, long num2, unsigned long den2);
+/* 1 when equal, else 0. */
+ORVEK_API int nxq_equal(nxq_srcptr, nxq_srcptr);
+
+/* Text: the numerator, then "/" and the denominator unless it is 1, in the
+ * bases of nxz_get_str. nxq_get_str with a null str allocates strlen + 1
+ * bytes (release them through the free hook with that size), and returns
+ * null for a base outside -36..62. nxq_set_str returns 0, or -1 with x
+ * unchanged when a part is not a number. nxq_inp_str reads a numerator and
+ * an optional "/" and denominator (no white space after the "/"); it
+ * returns the characters read, or 0: x unchanged when no numerator starts
+ * there, x = 0/1 when the denominator does not parse. nxq_out_str returns
+ * the characters written, 0 on a stream error. Null streams are standard
+ * input and output. */
+ORVEK_API char *nxq_get_str(char *str, int base, nxq_srcptr x);
+ORVEK_API int nxq_set_str(nxq_ptr x, const char *str, int base);
+ORVEK_API size_t nxq_inp_str(nxq_ptr x, FILE *stream, int base);
+ORVEK_API size_t nxq_out_str(FILE *stream, int base, nxq_srcptr x);
+
 
 /* ========================================================================
  * Floats
  * ====================================================================== */
+/* The float record: precision p in limbs (the limb array holds p + 1),
+ * signed size (its sign is the number's sign, 0 the value zero), exponent
+ * e in limbs and the limbs, least significant first. The value is
+ * sign * sum(d[i] * B^(e - n + i)), n = |size|, so 1 is d[0] = 1, size 1,
+ * e = 1. Every operation truncates its operands and its result to the
+ * destination's precision; nothing rounds. */
+typedef struct nxf_struct {
+  int _nx_fprec;        /* precision in limbs */
+  int _nx_size;         /* limbs in use, negative for negative numbers */
+  nx_expo_t _nx_fexp;   /* exponent in limbs */
+  nx_limb_t *_nx_d;     /* p + 1 limbs, the top one non-zero when size != 0 */
+} nxf_struct;
+typedef nxf_struct nxf_t[1];
+typedef nxf_struct *nxf_ptr;
+typedef const nxf_struct *nxf_srcptr;
+
+#define onx_default_fp_limb_precision __orvek_onx_default_fp_limb_precision
+#define nxf_init __orvek_onxf_init
+#define nxf_init2 __orvek_onxf_init2
+#define nxf_inits __orvek_onxf_inits
+#define nxf_clear __orvek_onxf_clear
+#define nxf_clears __orvek_onxf_clears
+#define nxf_set_prec __orvek_onxf_set_prec
+#define nxf_set_prec_raw __orvek_onxf_set_prec_raw
+#define nxf_get_prec __orvek_onxf_get_prec
+#define nxf_set_default_prec __orvek_onxf_set_default_prec
+#define nxf_get_default_prec __orvek_onxf_get_default_prec
+#define nxf_set __orvek_onxf_set
+#define nxf_set_ui __orvek_onxf_set_ui
+#define nxf_set_si __orvek_onxf_set_si
+#define nxf_swap __orvek_onxf_swap
+#define nxf_init_set __orvek_onxf_init_set
+#define nxf_init_set_ui __orvek_onxf_init_set_ui
+#define nxf_init_set_si __orvek_onxf_init_set_si
+#define nxf_add __orvek_onxf_add
+#define nxf_sub __orvek_onxf_sub
+#define nxf_mul __orvek_onxf_mul
+#define nxf_div __orvek_onxf_div
+#define nxf_add_ui __orvek_onxf_add_ui
+#define nxf_sub_ui __orvek_onxf_sub_ui
+#define nxf_mul_ui __orvek_onxf_mul_ui
+#define nxf_div_ui __orvek_onxf_div_ui
+#define nxf_ui_sub __orvek_onxf_ui_sub
+#define nxf_ui_div __orvek_onxf_ui_div
+#define nxf_pow_ui __orvek_onxf_pow_ui
+#define nxf_sqrt __orvek_onxf_sqrt
+#define nxf_sqrt_ui __orvek_onxf_sqrt_ui
+#define nxf_mul_2exp __orvek_onxf_mul_2exp
+#define nxf_div_2exp __orvek_onxf_div_2exp
+#define nxf_neg __orvek_onxf_neg
+#define nxf_abs __orvek_onxf_abs
+#define nxf_reldiff __orvek_onxf_reldiff
+#define nxf_cmp __orvek_onxf_cmp
+#define nxf_cmp_z __orvek_onxf_cmp_z
+#define nxf_cmp_d __orvek_onxf_cmp_d
+#define nxf_cmp_ui __orvek_onxf_cmp_ui
+#define nxf_cmp_si __orvek_onxf_cmp_si
+#define nxf_eq __orvek_onxf_eq
+#define nxf_ceil __orvek_onxf_ceil
+#define nxf_floor __orvek_onxf_floor
+#define nxf_trunc __orvek_onxf_trunc
+#define nxf_integer_p __orvek_onxf_integer_p
+#define nxf_fits_ulong_p __orvek_onxf_fits_ulong_p
+#define nxf_fits_slong_p __orvek_onxf_fits_slong_p
+#define nxf_fits_uint_p __orvek_onxf_fits_uint_p
+#define nxf_fits_sint_p __orvek_onxf_fits_sint_p
+#define nxf_fits_ushort_p __orvek_onxf_fits_ushort_p
+#define nxf_fits_sshort_p __orvek_onxf_fits_sshort_p
+#define nxf_get_si __orvek_onxf_get_si
+#define nxf_get_ui __orvek_onxf_get_ui
+#define nxf_size __orvek_onxf_size
+#define nxf_set_d __orvek_onxf_set_d
+#define nxf_init_set_d __orvek_onxf_init_set_d
+#define nxf_get_d __orvek_onxf_get_d
+#define nxf_get_d_2exp __orvek_onxf_get_d_2exp
+#define nxf_set_z __orvek_onxf_set_z
+#define nxf_set_q __orvek_onxf_set_q
+#define nxf_urandomb __orvek_onxf_urandomb
+#define nxf_random2 __orvek_onxf_random2
+#define nxf_set_str __orvek_onxf_set_str
+#define nxf_init_set_str __orvek_onxf_init_set_str
+#define nxf_get_str __orvek_onxf_get_str
+#define nxf_out_str __orvek_onxf_out_str
+#define nxf_inp_str __orvek_onxf_inp_str
+#define nxf_dump __orvek_onxf_dump
+/* The integer and the rational from a float sit here, beside the float
+ * conversions: nxz_set_f truncates towards zero, nxq_set_f is exact and in
+ * lowest terms. */
+#define nxz_set_f __orvek_onxz_set_f
+#define nxq_set_f __orvek_onxq_set_f
+
+/* Default precision of nxf_init, in limbs (initially 2). */
+ORVEK_API extern int onx_default_fp_limb_precision;
+
+/* Life cycle and precision; bits b give p = floor((max(53, b) + 127) / 64)
+ * limbs and a precision is reported back as 64 p - 64 bits. */
+ORVEK_API void nxf_init(nxf_ptr);
+ORVEK_API void nxf_init2(nxf_ptr, nx_bits_t);
+ORVEK_API void nxf_inits(nxf_ptr, ...);
+ORVEK_API void nxf_clear(nxf_ptr);
+ORVEK_API void nxf_clears(nxf_ptr, ...);
+ORVEK_API void nxf_set_prec(nxf_ptr, nx_bits_t);
+ORVEK_API void nxf_set_prec_raw(nxf_ptr, nx_bits_t);
+ORVEK_API nx_bits_t nxf_get_prec(nxf_srcptr);
+ORVEK_API void nxf_set_default_prec(nx_bits_t);
+ORVEK_API nx_bits_t nxf_get_default_prec(void);
+
+/* Assignment. */
+ORVEK_API void nxf_set(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_set_ui(nxf_ptr, unsigned long);
+ORVEK_API void nxf_set_si(nxf_ptr, long);
+ORVEK_API void nxf_swap(nxf_ptr, nxf_ptr);
+ORVEK_API void nxf_init_set(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_init_set_ui(nxf_ptr, unsigned long);
+ORVEK_API void nxf_init_set_si(nxf_ptr, long);
+
+/* Arithmetic, truncated to the destination's precision; the result may be
+ * any operand. */
+ORVEK_API void nxf_add(nxf_ptr, nxf_srcptr, nxf_srcptr);
+ORVEK_API void nxf_sub(nxf_ptr, nxf_srcptr, nxf_srcptr);
+ORVEK_API void nxf_mul(nxf_ptr, nxf_srcptr, nxf_srcptr);
+ORVEK_API void nxf_div(nxf_ptr, nxf_srcptr, nxf_srcptr);
+ORVEK_API void nxf_add_ui(nxf_ptr, nxf_srcptr, unsigned long);
+ORVEK_API void nxf_sub_ui(nxf_ptr, nxf_srcptr, unsigned long);
+ORVEK_API void nxf_mul_ui(nxf_ptr, nxf_srcptr, unsigned long);
+ORVEK_API void nxf_div_ui(nxf_ptr, nxf_srcptr, unsigned long);
+ORVEK_API void nxf_ui_sub(nxf_ptr, unsigned long, nxf_srcptr);
+ORVEK_API void nxf_ui_div(nxf_ptr, unsigned long, nxf_srcptr);
+ORVEK_API void nxf_pow_ui(nxf_ptr, nxf_srcptr, unsigned long);
+ORVEK_API void nxf_sqrt(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_sqrt_ui(nxf_ptr, unsigned long);
+ORVEK_API void nxf_mul_2exp(nxf_ptr, nxf_srcptr, nx_bits_t);
+ORVEK_API void nxf_div_2exp(nxf_ptr, nxf_srcptr, nx_bits_t);
+ORVEK_API void nxf_neg(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_abs(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_reldiff(nxf_ptr, nxf_srcptr, nxf_srcptr);
+
+/* Comparison: negative, 0 or positive; nxf_eq is non-zero when the two
+ * agree in their first `bits` bits. */
+ORVEK_API int nxf_cmp(nxf_srcptr, nxf_srcptr);
+ORVEK_API int nxf_cmp_z(nxf_srcptr, nxz_srcptr);
+ORVEK_API int nxf_cmp_d(nxf_srcptr, double);
+ORVEK_API int nxf_cmp_ui(nxf_srcptr, unsigned long);
+ORVEK_API int nxf_cmp_si(nxf_srcptr, long);
+ORVEK_API int nxf_eq(nxf_srcptr, nxf_srcptr, nx_bits_t);
+
+/* Integer parts and machine words. */
+ORVEK_API void nxf_ceil(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_floor(nxf_ptr, nxf_srcptr);
+ORVEK_API void nxf_trunc(nxf_ptr, nxf_srcptr);
+ORVEK_API int nxf_integer_p(nxf_srcptr);
+ORVEK_API int nxf_fits_ulong_p(nxf_srcptr);
+ORVEK_API int nxf_fits_slong_p(nxf_srcptr);
+ORVEK_API int nxf_fits_uint_p(nxf_srcptr);
+ORVEK_API int nxf_fits_sint_p(nxf_srcptr);
+ORVEK_API int nxf_fits_ushort_p(nxf_srcptr);
+ORVEK_API int nxf_fits_sshort_p(nxf_srcptr);
+ORVEK_API long nxf_get_si(nxf_srcptr);
+ORVEK_API unsigned long nxf_get_ui(nxf_srcptr);
+ORVEK_API size_t nxf_size(nxf_srcptr);
+
+/* Conversions. Doubles come in exactly and go out truncated; nxf_get_d_2exp
+ * gives a magnitude in [0.5, 1) and its power of two. */
+ORVEK_API void nxf_set_d(nxf_ptr, double);
+ORVEK_API void nxf_init_set_d(nxf_ptr, double);
+ORVEK_API double nxf_get_d(nxf_srcptr);
+ORVEK_API double nxf_get_d_2exp(long *, nxf_srcptr);
+ORVEK_API void nxf_set_z(nxf_ptr, nxz_srcptr);
+ORVEK_API void nxf_set_q(nxf_ptr, nxq_srcptr);
+ORVEK_API void nxz_set_f(nxz_ptr, nxf_srcptr);
+ORVEK_API void nxq_set_f(nxq_ptr, nxf_srcptr);
+
+/* Random floats. nxf_urandomb: uniform in [0, 1) with min(bits, 64 (p + 1))
+ * random bits (bits = 0: all of them) from the state; nxf_random2: up to
+ * |max_size| limbs of long runs of ones and zeros, sign of max_size, exponent
+ * in [-|max_exp|, |max_exp|], from the process-wide state onx_rands. */
+ORVEK_API void nxf_urandomb(nxf_ptr, onx_randstate_ptr, nx_bits_t);
+ORVEK_API void nxf_random2(nxf_ptr, nx_size_t, nx_expo_t);
+
+/* Text in bases 2 .. 62: "[-]digits[.digits][@exp]" ("e" too up to base 10),
+ * negative bases read the exponent in decimal; 0 on success, -1 on bad text
+ * or base. nxf_get_str gives digits D and exponent E meaning 0.D * base^E,
+ * the last digit rounded; n_digits 0 asks for all the precision holds; a
+ * null buf gets a block from the allocation hook (strlen + 1 bytes). */
+ORVEK_API int nxf_set_str(nxf_ptr, const char *, int);
+ORVEK_API int nxf_init_set_str(nxf_ptr, const char *, int);
+ORVEK_API char *nxf_get_str(char *, nx_expo_t *, int, size_t, nxf_srcptr);
+ORVEK_API size_t nxf_out_str(FILE *, int, size_t, nxf_srcptr);
+ORVEK_API size_t nxf_inp_str(nxf_ptr, FILE *, int);
+ORVEK_API void nxf_dump(nxf_srcptr);
 
 /* ========================================================================
  * Formatted output
  * ====================================================================== */
+#define onx_printf __orvek_onx_printf
+#define onx_vprintf __orvek_onx_vprintf
+#define onx_fprintf __orvek_onx_fprintf
+#define onx_vfprintf __orvek_onx_vfprintf
+#define onx_sprintf __orvek_onx_sprintf
+#define onx_vsprintf __orvek_onx_vsprintf
+#define onx_snprintf __orvek_onx_snprintf
+#define onx_vsnprintf __orvek_onx_vsnprintf
+#define onx_asprintf __orvek_onx_asprintf
+#define onx_vasprintf __orvek_onx_vasprintf
+#define onx_doprnt __orvek_onx_doprnt
+#define onx_doprnt_integer __orvek_onx_doprnt_integer
+#define onx_doprnt_nxf2 __orvek_onx_doprnt_nxf2
+#define onx_asprintf_memory __orvek_onx_asprintf_memory
+#define onx_asprintf_reps __orvek_onx_asprintf_reps
+#define onx_asprintf_final __orvek_onx_asprintf_final
+#define onx_fprintf_funs __orvek_onx_fprintf_funs
+#define onx_sprintf_funs __orvek_onx_sprintf_funs
+#define onx_snprintf_funs __orvek_onx_snprintf_funs
+#define onx_asprintf_funs __orvek_onx_asprintf_funs
+
+/* printf-style output with directives for the library's numbers: the type
+ * letters Z (nxz_t *), Q (nxq_t *), F (nxf_t *), N (limb pointer, then an int
+ * size whose sign is the number's) and M (one limb) before a conversion
+ * letter, as in "%#Zx" or "%.10Fe". Standard directives go to the C library.
+ * Every function returns the number of characters produced, or -1. */
+
+/* An output target: four functions taking the target's state first; each
+ * returns the characters it accounts for, or -1. `final` may be null. */
+typedef int (*onx_doprnt_format_t)(void *state, const char *fmt, va_list ap);
+typedef int (*onx_doprnt_memory_t)(void *state, const char *bytes, size_t len);
+typedef int (*onx_doprnt_reps_t)(void *state, int c, int count);
+typedef int (*onx_doprnt_final_t)(void *state);
+typedef struct onx_print_funs {
+  onx_doprnt_format_t format; /* a stretch of standard directives */
+  onx_doprnt_memory_t memory; /* len bytes */
+  onx_doprnt_reps_t reps;     /* c, count times */
+  onx_doprnt_final_t final;   /* once after success, or null */
+} onx_print_funs_t;
+
+/* The state of a bounded buffer: write position and bytes left there,
+ * including the one kept for the terminator. */
+typedef struct onx_snprintf_state {
+  char *pos;
+  size_t room;
+} onx_snprintf_state_t;
+
+/* The state of an allocated string: where the finished pointer goes, the
+ * text so far (from the allocation hook), bytes used and allocated. */
+typedef struct onx_asprintf_state {
+  char **dest;
+  char *text;
+  size_t used;
+  size_t capacity;
+} onx_asprintf_state_t;
+
+/* The layout of one directive, as the engine parsed it. */
+typedef struct onx_print_params {
+  int base;                 /* output base; negative for upper-case digits */
+  int style;                /* floats: 1 fixed, 2 scientific, 3 general */
+  const char *exp_template; /* printf template of the exponent: sign char, long */
+  int exp_in_bits;          /* the exponent is a power of two */
+  char fill_char;           /* padding character */
+  int justify;              /* 0 none, 1 left, 2 right, 3 internal */
+  int precision;            /* -1 for none */
+  int base_prefix;          /* 1 always, 2 never, 3 for a nonzero part */
+  int force_point;          /* print the point with no digits after it */
+  int keep_trailing;        /* pad the fraction with zeros to the precision */
+  char sign_char;           /* sign of a non-negative value: 0, ' ' or '+' */
+  int width;                /* minimum field width */
+} onx_print_params_t;
+
+ORVEK_API extern const onx_print_funs_t onx_fprintf_funs;  /* state: the FILE * */
+ORVEK_API extern const onx_print_funs_t onx_sprintf_funs;  /* state: char ** position */
+ORVEK_API extern const onx_print_funs_t onx_snprintf_funs; /* state: onx_snprintf_state_t * */
+ORVEK_API extern const onx_print_funs_t onx_asprintf_funs; /* state: onx_asprintf_state_t * */
+
+ORVEK_API int onx_printf(const char *fmt, ...);
+ORVEK_API int onx_vprintf(const char *fmt, va_list ap);
+ORVEK_API int onx_fprintf(FILE *stream, const char *fmt, ...);
+ORVEK_API int onx_vfprintf(FILE *stream, const char *fmt, va_list ap);
+ORVEK_API int onx_sprintf(char *buf, const char *fmt, ...);
+ORVEK_API int onx_vsprintf(char *buf, const char *fmt, va_list ap);
+ORVEK_API int onx_snprintf(char *buf, size_t size, const char *fmt, ...);
+ORVEK_API int onx_vsnprintf(char *buf, size_t size, const char *fmt, va_list ap);
+/* *result receives a string from the allocation hook; release it with the
+ * release hook and its length + 1. */
+ORVEK_API int onx_asprintf(char **result, const char *fmt, ...);
+ORVEK_API int onx_vasprintf(char **result, const char *fmt, va_list ap);
+
+ORVEK_API int onx_doprnt(const onx_print_funs_t *funs, void *state, const char *fmt, va_list ap);
+/* Lays out an integer or rational digit string ("-" and "/" allowed). */
+ORVEK_API int onx_doprnt_integer(const onx_print_funs_t *funs, void *state,
+                                 const onx_print_params_t *p, const char *digits);
+/* Lays out a float with the given decimal-point string. */
+ORVEK_API int onx_doprnt_nxf2(const onx_print_funs_t *funs, void *state,
+                              const onx_print_params_t *p, const char *point, nxf_srcptr f);
+ORVEK_API int onx_asprintf_memory(onx_asprintf_state_t *d, const char *bytes, size_t len);
+ORVEK_API int onx_asprintf_reps(onx_asprintf_state_t *d, int c, int count);
+ORVEK_API int onx_asprintf_final(onx_asprintf_state_t *d);
+
 
 /* ========================================================================
  * Formatted input
  * ====================================================================== */
+#define onx_scanf __orvek_onx_scanf
+#define onx_vscanf __orvek_onx_vscanf
+#define onx_fscanf __orvek_onx_fscanf
+#define onx_vfscanf __orvek_onx_vfscanf
+#define onx_sscanf __orvek_onx_sscanf
+#define onx_vsscanf __orvek_onx_vsscanf
+#define onx_doscan __orvek_onx_doscan
+#define onx_fscanf_funs __orvek_onx_fscanf_funs
+#define onx_sscanf_funs __orvek_onx_sscanf_funs
+
+/* scanf-style input with the type letters Z, Q and F for the library's
+ * numbers ("%Zd", "%Qi", "%Ff", "%*Zx", "%10Zd", "%Zn"). Every function
+ * returns the number of directives that assigned a value, or -1 when the end
+ * of input came before the first assignment. */
+
+/* An input source. `scan` runs one standard directive (followed by "%n")
+ * with two pointers; `step` accounts for the characters it consumed; `get`
+ * reads one character (0..255 or EOF); `unget` pushes the last one back. */
+typedef int (*onx_doscan_scan_t)(void *state, const char *fmt, void *p1, void *p2);
+typedef void (*onx_doscan_step_t)(void *state, int count);
+typedef int (*onx_doscan_get_t)(void *state);
+typedef void (*onx_doscan_unget_t)(int c, void *state);
+typedef struct onx_scan_funs {
+  onx_doscan_scan_t scan;
+  onx_doscan_step_t step;
+  onx_doscan_get_t get;
+  onx_doscan_unget_t unget;
+} onx_scan_funs_t;
+
+ORVEK_API extern const onx_scan_funs_t onx_fscanf_funs; /* state: the FILE * */
+ORVEK_API extern const onx_scan_funs_t onx_sscanf_funs; /* state: const char ** position */
+
+ORVEK_API int onx_scanf(const char *fmt, ...);
+ORVEK_API int onx_vscanf(const char *fmt, va_list ap);
+ORVEK_API int onx_fscanf(FILE *stream, const char *fmt, ...);
+ORVEK_API int onx_vfscanf(FILE *stream, const char *fmt, va_list ap);
+ORVEK_API int onx_sscanf(const char *str, const char *fmt, ...);
+ORVEK_API int onx_vsscanf(const char *str, const char *fmt, va_list ap);
+ORVEK_API int onx_doscan(const onx_scan_funs_t *funs, void *state, const char *fmt, va_list ap);
+
 
 /* ========================================================================
  * The natural-number layer
@@ -1152,18 +1891,282 @@ ORVEK_API nx_size_t nxn_compute_powtab(nx_powers_t *powtab, nx_ptr tmp, nx_size_
 /* ========================================================================
  * GCD and half-GCD on limb vectors
  * ====================================================================== */
+#define nxn_gcd __orvek_onxn_gcd
+#define nxn_gcd_1 __orvek_onxn_gcd_1
+#define nxn_gcd_22 __orvek_onxn_gcd_22
+#define nxn_gcd_subdiv_step __orvek_onxn_gcd_subdiv_step
+#define nxn_hgcd __orvek_onxn_hgcd
+#define nxn_hgcd_itch __orvek_onxn_hgcd_itch
+#define nxn_hgcd_appr __orvek_onxn_hgcd_appr
+#define nxn_hgcd_appr_itch __orvek_onxn_hgcd_appr_itch
+#define nxn_hgcd_reduce __orvek_onxn_hgcd_reduce
+#define nxn_hgcd_reduce_itch __orvek_onxn_hgcd_reduce_itch
+#define nxn_hgcd_step __orvek_onxn_hgcd_step
+#define nxn_hgcd2 __orvek_onxn_hgcd2
+#define nxn_hgcd_matrix_init __orvek_onxn_hgcd_matrix_init
+#define nxn_hgcd_matrix_adjust __orvek_onxn_hgcd_matrix_adjust
+#define nxn_hgcd_matrix_update_q __orvek_onxn_hgcd_matrix_update_q
+#define nxn_hgcd_matrix_mul_1 __orvek_onxn_hgcd_matrix_mul_1
+#define nxn_hgcd_matrix_mul __orvek_onxn_hgcd_matrix_mul
+#define nxn_hgcd_mul_matrix1_vector __orvek_onxn_hgcd_mul_matrix1_vector
+#define nxn_matrix22_mul1_inverse_vector __orvek_onxn_matrix22_mul1_inverse_vector
+#define nxn_matrix22_mul __orvek_onxn_matrix22_mul
+#define nxn_matrix22_mul_itch __orvek_onxn_matrix22_mul_itch
+
+/* Half-GCD matrices have nonnegative entries and determinant 1; a reduction
+ * leaves (a_in, b_in)^T = M (a, b)^T. The 2x2 one-limb matrix of nxn_hgcd2
+ * (entries below 2^63), and the multi-limb one: four entries of `size` limbs
+ * (room for `cap` each) laid one after another in one caller block of
+ * 4 cap limbs, in the order [0][0], [0][1], [1][0], [1][1]. */
+typedef struct nx_hgcd_matrix1_t {
+  nx_limb_t entry[2][2];
+} nx_hgcd_matrix1_t;
+typedef struct nx_hgcd_matrix_t {
+  nx_size_t cap;
+  nx_size_t size;
+  nx_ptr entry[2][2];
+} nx_hgcd_matrix_t;
+
+/* The report of one Euclidean step of nxn_gcd_subdiv_step. With gp null: the
+ * quotient {qp, qn} was taken, d = 1 for a -= q b, d = 0 for b -= q a. With
+ * gp set: the GCD is {gp, gn}, found as the current a (d = 0), b (d = 1) or
+ * both, equal (d = -1); {qp, qn} then holds the last quotient or nothing. */
+typedef void nx_gcd_subdiv_step_hook(void *ctx, nx_srcptr gp, nx_size_t gn, nx_srcptr qp,
+                                     nx_size_t qn, int d);
+
+/* Context of the plain GCD's hook: where the GCD goes and its size. */
+typedef struct nx_gcd_ctx_t {
+  nx_ptr gp;
+  nx_size_t gn;
+} nx_gcd_ctx_t;
+/* Context of nxn_gcdext_hook: the GCD's destination, the cofactor's
+ * destination and signed size, the current size un of the cofactor vectors
+ * u0, u1 (the second row of the accumulated matrix), product scratch tp. */
+typedef struct nx_gcdext_ctx_t {
+  nx_ptr gp;
+  nx_size_t gn;
+  nx_ptr up;
+  nx_size_t *usize;
+  nx_size_t un;
+  nx_ptr u0;
+  nx_ptr u1;
+  nx_ptr tp;
+} nx_gcdext_ctx_t;
+
+/* Two limbs as one value: low + high B. */
+typedef struct nx_limb_pair_t {
+  nx_limb_t low;
+  nx_limb_t high;
+} nx_limb_pair_t;
+
+/* {gp, gn} = gcd(U, V), gn <= vn, for un >= vn >= 1, vp[vn - 1] != 0 and
+ * U or V odd. Both inputs are destroyed; gp has vn limbs. */
+ORVEK_API nx_size_t nxn_gcd(nx_ptr gp, nx_ptr up, nx_size_t un, nx_ptr vp, nx_size_t vn);
+/* gcd({up, n}, v) for v != 0 and {up, n} != 0; either may be even. */
+ORVEK_API nx_limb_t nxn_gcd_1(nx_srcptr up, nx_size_t n, nx_limb_t v);
+/* GCD of the odd two-limb numbers u1 B + u0 and v1 B + v0. */
+ORVEK_API nx_limb_pair_t nxn_gcd_22(nx_limb_t u1, nx_limb_t u0, nx_limb_t v1, nx_limb_t v0);
+/* One subtraction and one division step on {ap, n}, {bp, n} (one of them
+ * n limbs long), keeping both above s limbs; reports through hook. Returns
+ * the new size, or 0: no step possible (s > 0) or the GCD reported (s = 0).
+ * tp holds n limbs. */
+ORVEK_API nx_size_t nxn_gcd_subdiv_step(nx_ptr ap, nx_ptr bp, nx_size_t n, nx_size_t s,
+                                        nx_gcd_subdiv_step_hook *hook, void *ctx, nx_ptr tp);
+/* 1 and M1 when the two-limb tops ah B + al, bh B + bl allow a quotient. */
+ORVEK_API int nxn_hgcd2(nx_limb_t ah, nx_limb_t al, nx_limb_t bh, nx_limb_t bl,
+                        nx_hgcd_matrix1_t *M);
+/* Entries start as the identity; p holds 4 (floor((n + 1)/2) + 1) limbs. */
+ORVEK_API void nxn_hgcd_matrix_init(nx_hgcd_matrix_t *M, nx_size_t n, nx_ptr p);
+/* Half-GCD of {ap, n}, {bp, n}: reduces both in place to nn > floor(n/2) + 1
+ * limbs and multiplies M by the quotients' matrix on the right; 0 when no
+ * reduction is possible. tp holds nxn_hgcd_itch(n) limbs. */
+ORVEK_API nx_size_t nxn_hgcd(nx_ptr ap, nx_ptr bp, nx_size_t n, nx_hgcd_matrix_t *M, nx_ptr tp);
+ORVEK_API nx_size_t nxn_hgcd_itch(nx_size_t n);
+/* M as nxn_hgcd would build it, approximately; a and b are destroyed.
+ * Returns 1 when M is not the identity. */
+ORVEK_API int nxn_hgcd_appr(nx_ptr ap, nx_ptr bp, nx_size_t n, nx_hgcd_matrix_t *M, nx_ptr tp);
+ORVEK_API nx_size_t nxn_hgcd_appr_itch(nx_size_t n);
+/* Reduces the n-limb pair by a half-GCD of its top n - p limbs; new size or 0. */
+ORVEK_API nx_size_t nxn_hgcd_reduce(nx_hgcd_matrix_t *M, nx_ptr ap, nx_ptr bp, nx_size_t n,
+                                    nx_size_t p, nx_ptr tp);
+ORVEK_API nx_size_t nxn_hgcd_reduce_itch(nx_size_t n, nx_size_t p);
+/* One reduction step keeping both numbers above s limbs; new size or 0. */
+ORVEK_API nx_size_t nxn_hgcd_step(nx_size_t n, nx_ptr ap, nx_ptr bp, nx_size_t s,
+                                  nx_hgcd_matrix_t *M, nx_ptr tp);
+/* Applies M^-1 to the low p limbs of a pair whose tops ap + p, bp + p are
+ * already reduced to nn - p limbs; returns the pair's size. */
+ORVEK_API nx_size_t nxn_hgcd_matrix_adjust(const nx_hgcd_matrix_t *M, nx_size_t nn, nx_ptr ap,
+                                           nx_ptr bp, nx_size_t p, nx_ptr tp);
+/* Column d of M += {qp, qn} times column 1 - d. */
+ORVEK_API void nxn_hgcd_matrix_update_q(nx_hgcd_matrix_t *M, nx_srcptr qp, nx_size_t qn, int d,
+                                        nx_ptr tp);
+/* M = M M1. */
+ORVEK_API void nxn_hgcd_matrix_mul_1(nx_hgcd_matrix_t *M, const nx_hgcd_matrix1_t *M1,
+                                     nx_ptr tp);
+ORVEK_API void nxn_hgcd_matrix_mul(nx_hgcd_matrix_t *M, const nx_hgcd_matrix_t *M1, nx_ptr tp);
+/* {rp, n + 1} = a M00 + b M10, {bp, n + 1} = a M01 + b M11; returns n + 1
+ * when either top limb is nonzero, else n. */
+ORVEK_API nx_size_t nxn_hgcd_mul_matrix1_vector(const nx_hgcd_matrix1_t *M, nx_ptr rp,
+                                                nx_srcptr ap, nx_ptr bp, nx_size_t n);
+/* {rp, n} = a M11 - b M01, {bp, n} = b M00 - a M10 (both nonnegative);
+ * returns n - 1 when both top limbs are zero, else n. */
+ORVEK_API nx_size_t nxn_matrix22_mul1_inverse_vector(const nx_hgcd_matrix1_t *M, nx_ptr rp,
+                                                     nx_srcptr ap, nx_ptr bp, nx_size_t n);
+/* R = R M in place; R's entries rn limbs with room for rn + mn + 1, M's mn. */
+ORVEK_API void nxn_matrix22_mul(nx_ptr r0, nx_ptr r1, nx_ptr r2, nx_ptr r3, nx_size_t rn,
+                                nx_srcptr m0, nx_srcptr m1, nx_srcptr m2, nx_srcptr m3,
+                                nx_size_t mn, nx_ptr tp);
+ORVEK_API nx_size_t nxn_matrix22_mul_itch(nx_size_t rn, nx_size_t mn);
 
 /* ========================================================================
  * Jacobi symbols
  * ====================================================================== */
+#define onx_jacobi_table __orvek_onx_jacobi_table
+#define nxn_hgcd_jacobi __orvek_onxn_hgcd_jacobi
+#define nxn_hgcd2_jacobi __orvek_onxn_hgcd2_jacobi
+
+/* Jacobi states 0 .. 25 and 31 (gcd > 1), bit 0 the pending sign. The
+ * next state after a quotient q taken on side d (1: a -= q b, 0: b -= q a)
+ * is onx_jacobi_table[8 state + 4 d + (q mod 4)]. */
+ORVEK_API extern const unsigned char onx_jacobi_table[208];
+
+/* Context of the Jacobi half-GCD's hook. */
+typedef struct nx_hgcd_jacobi_ctx_t {
+  nx_hgcd_matrix_t *matrix;
+  unsigned *bitsp;
+} nx_hgcd_jacobi_ctx_t;
+
+/* nxn_hgcd and nxn_hgcd2, advancing the Jacobi state over every quotient. */
+ORVEK_API nx_size_t nxn_hgcd_jacobi(nx_ptr ap, nx_ptr bp, nx_size_t n, nx_hgcd_matrix_t *M,
+                                    unsigned *bitsp, nx_ptr tp);
+ORVEK_API int nxn_hgcd2_jacobi(nx_limb_t ah, nx_limb_t al, nx_limb_t bh, nx_limb_t bl,
+                               nx_hgcd_matrix1_t *M, unsigned *bitsp);
 
 /* ========================================================================
  * Montgomery reduction, modular powers and the side-channel-silent family
  * ====================================================================== */
+#define nxn_redc_n __orvek_onxn_redc_n
+#define nxn_powm __orvek_onxn_powm
+#define nxn_powlo __orvek_onxn_powlo
+
+/* M = {mp, n} odd with mp[n - 1] != 0. Montgomery reduction of the 2n-limb
+ * U: {rp, n} = U B^-n mod M for U < M B^n, ip = 1/M mod B^n (n limbs); U is
+ * not modified. (nxn_redc_1 and nxn_redc_2, the dispatched one- and
+ * two-limb forms, are declared with the kernels.) */
+ORVEK_API void nxn_redc_n(nx_ptr rp, nx_srcptr up, nx_srcptr mp, nx_size_t n, nx_srcptr ip);
+/* {rp, n} = {bp, bn}^E mod M, fully reduced, for E = {ep, en}, en >= 1,
+ * ep[en - 1] != 0, bn >= 1 (the base may exceed M); tp holds
+ * max(2n, nxn_binvert_itch(n)) limbs. rp overlaps nothing. */
+ORVEK_API void nxn_powm(nx_ptr rp, nx_srcptr bp, nx_size_t bn, nx_srcptr ep, nx_size_t en,
+                        nx_srcptr mp, nx_size_t n, nx_ptr tp);
+/* {rp, n} = {bp, n}^E mod B^n, E as for nxn_powm; tp holds n limbs. */
+ORVEK_API void nxn_powlo(nx_ptr rp, nx_srcptr bp, nx_srcptr ep, nx_size_t en, nx_size_t n,
+                         nx_ptr tp);
+
+/* The side-channel-silent family: for given sizes the instructions run and
+ * the addresses touched do not depend on the values of the base, exponent,
+ * dividend or number inverted. Each takes scratch tp of the size its _itch
+ * function gives. */
+#define nxn_sec_powm __orvek_onxn_sec_powm
+#define nxn_sec_powm_itch __orvek_onxn_sec_powm_itch
+#define nxn_sec_mul __orvek_onxn_sec_mul
+#define nxn_sec_mul_itch __orvek_onxn_sec_mul_itch
+#define nxn_sec_sqr __orvek_onxn_sec_sqr
+#define nxn_sec_sqr_itch __orvek_onxn_sec_sqr_itch
+#define nxn_sec_div_qr __orvek_onxn_sec_div_qr
+#define nxn_sec_div_qr_itch __orvek_onxn_sec_div_qr_itch
+#define nxn_sec_div_r __orvek_onxn_sec_div_r
+#define nxn_sec_div_r_itch __orvek_onxn_sec_div_r_itch
+#define nxn_sec_pi1_div_qr __orvek_onxn_sec_pi1_div_qr
+#define nxn_sec_pi1_div_r __orvek_onxn_sec_pi1_div_r
+#define nxn_sec_add_1 __orvek_onxn_sec_add_1
+#define nxn_sec_add_1_itch __orvek_onxn_sec_add_1_itch
+#define nxn_sec_sub_1 __orvek_onxn_sec_sub_1
+#define nxn_sec_sub_1_itch __orvek_onxn_sec_sub_1_itch
+#define nxn_sec_invert __orvek_onxn_sec_invert
+#define nxn_sec_invert_itch __orvek_onxn_sec_invert_itch
+#define nxn_sec_tabselect __orvek_onxn_sec_tabselect
+
+/* {rp, n} = {bp, bn}^E mod M, fully reduced; M = {mp, n} odd, mp[n - 1] != 0;
+ * E = {ep, .} of enb >= 1 bits (higher bits ignored, enb itself is public).
+ * Scratch: max(2 bn + 6 n + 2, n 2^w + 4 n) limbs, w the window size. */
+ORVEK_API void nxn_sec_powm(nx_ptr rp, nx_srcptr bp, nx_size_t bn, nx_srcptr ep, nx_bits_t enb,
+                            nx_srcptr mp, nx_size_t n, nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_powm_itch(nx_size_t bn, nx_bits_t enb, nx_size_t n);
+/* {rp, an + bn} = A B, an >= bn >= 1, by the schoolbook kernel; no scratch. */
+ORVEK_API void nxn_sec_mul(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_size_t bn,
+                           nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_mul_itch(nx_size_t an, nx_size_t bn);
+ORVEK_API void nxn_sec_sqr(nx_ptr rp, nx_srcptr ap, nx_size_t an, nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_sqr_itch(nx_size_t an);
+/* N = {np, nn} by D = {dp, dn}, nn >= dn >= 1, dp[dn - 1] != 0: the remainder
+ * replaces {np, dn}; div_qr stores nn - dn quotient limbs at qp and returns
+ * the top one. Scratch 3 nn + 4 (div_qr) or nn + 2 dn + 2 (div_r) limbs. */
+ORVEK_API nx_limb_t nxn_sec_div_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
+                                   nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_div_qr_itch(nx_size_t nn, nx_size_t dn);
+ORVEK_API void nxn_sec_div_r(nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn, nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_div_r_itch(nx_size_t nn, nx_size_t dn);
+/* The same for a normalised D with dinv = nxn_invert_limb(d1 + 1), or of d1
+ * when d1 = B - 1 (d1 the top limb); scratch dn + 1 limbs, plus
+ * 2 (nn - dn) for the quotient form. */
+ORVEK_API nx_limb_t nxn_sec_pi1_div_qr(nx_ptr qp, nx_ptr np, nx_size_t nn, nx_srcptr dp,
+                                       nx_size_t dn, nx_limb_t dinv, nx_ptr tp);
+ORVEK_API void nxn_sec_pi1_div_r(nx_ptr np, nx_size_t nn, nx_srcptr dp, nx_size_t dn,
+                                 nx_limb_t dinv, nx_ptr tp);
+/* {rp, n} = A +- b over all n limbs; returns the carry or borrow; scratch n. */
+ORVEK_API nx_limb_t nxn_sec_add_1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t b, nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_add_1_itch(nx_size_t n);
+ORVEK_API nx_limb_t nxn_sec_sub_1(nx_ptr rp, nx_srcptr ap, nx_size_t n, nx_limb_t b, nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_sub_1_itch(nx_size_t n);
+/* {rp, n} = A^-1 mod M and 1 when gcd(A, M) = 1, else 0 (rp meaningless);
+ * M odd, A = {ap, n} is destroyed; `bits` steps are run, enough when at
+ * least the bit lengths of A and M added. Scratch 4 n limbs. */
+ORVEK_API int nxn_sec_invert(nx_ptr rp, nx_ptr ap, nx_srcptr mp, nx_size_t n, nx_bits_t bits,
+                             nx_ptr tp);
+ORVEK_API nx_size_t nxn_sec_invert_itch(nx_size_t n);
+/* {rp, n} = entry `which` of the table of `count` n-limb entries at tab
+ * (entry k at tab + k n); every entry is read. */
+ORVEK_API void nxn_sec_tabselect(nx_ptr rp, nx_srcptr tab, nx_size_t n, nx_size_t count,
+                                 nx_size_t which);
 
 /* ========================================================================
  * Square roots, k-th roots and perfect powers
  * ====================================================================== */
+#define nxn_sqrtrem __orvek_onxn_sqrtrem
+#define nxn_trialdiv __orvek_onxn_trialdiv
+#define nxn_rootrem __orvek_onxn_rootrem
+#define nxn_pow_1 __orvek_onxn_pow_1
+#define nxn_perfect_square_p __orvek_onxn_perfect_square_p
+#define nxn_perfect_power_p __orvek_onxn_perfect_power_p
+#define nxn_remove __orvek_onxn_remove
+
+/* {sp, ceil(nn/2)} = floor(sqrt(N)), np[nn - 1] != 0. With rp, {rp, result}
+ * = N - S^2 (rp has room for nn limbs and may equal np); without, the result
+ * is nonzero iff N is not a square. sp overlaps nothing. */
+ORVEK_API nx_size_t nxn_sqrtrem(nx_ptr sp, nx_ptr rp, nx_srcptr np, nx_size_t nn);
+/* {rootp, ceil(un/k)} = floor(U^(1/k)), k >= 2, up[un - 1] != 0; with remp
+ * (un limbs, may equal up) the remainder U - root^k and its size are
+ * returned, without it a value that is nonzero iff the root is not exact. */
+ORVEK_API nx_size_t nxn_rootrem(nx_ptr rootp, nx_ptr remp, nx_srcptr up, nx_size_t un,
+                                nx_limb_t k);
+/* {rp, result} = {bp, bn}^e, bn >= 1 normalised; rp and tp each have room
+ * for the result (and a square of half its size), apart from bp. */
+ORVEK_API nx_size_t nxn_pow_1(nx_ptr rp, nx_srcptr bp, nx_size_t bn, nx_limb_t e, nx_ptr tp);
+/* Nonzero iff {up, un} (normalised, un >= 1) is a square. */
+ORVEK_API int nxn_perfect_square_p(nx_srcptr up, nx_size_t un);
+/* Nonzero iff |U| = x^k for some k >= 2, odd k when un < 0 (U negative);
+ * {up, |un|} normalised, 0 and 1 count as powers. */
+ORVEK_API int nxn_perfect_power_p(nx_srcptr up, nx_size_t un);
+/* The largest e <= cap with V^e dividing U, and {wp, *wn} = U / V^e; U >= 1
+ * and V >= 2 normalised, wp has room for un limbs (may equal up). */
+ORVEK_API nx_bits_t nxn_remove(nx_ptr wp, nx_size_t *wn, nx_srcptr up, nx_size_t un,
+                               nx_srcptr vp, nx_size_t vn, nx_bits_t cap);
+
+/* The first prime of the tables dividing {tp, tn} (tn >= 1), trying groups
+ * (onx_primes_ptab) from *where on while fewer than nprimes primes were tried; 0 if none.
+ * *where is left at the group of the prime found, to resume from. */
+ORVEK_API nx_limb_t nxn_trialdiv(nx_srcptr tp, nx_size_t tn, nx_size_t nprimes, int *where);
 
 /* ========================================================================
  * Internal: processor dispatch and per-class kernels

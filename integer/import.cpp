@@ -32,6 +32,13 @@ struct Layout {
   }
 };
 
+// A word must carry at least one bit of the magnitude: size 0, or nails
+// covering the whole word, is a caller's error, reported before any
+// arithmetic on the layout.
+inline void check_word_layout(size_t size, size_t nails) {
+  if (size == 0 || nails >= size * 8) onx_invalid_operation();
+}
+
 inline bool native_fast(size_t size, size_t nails, const void* p) {
   return nails == 0 && size == 8 && (reinterpret_cast<uintptr_t>(p) & 7) == 0;
 }
@@ -50,6 +57,7 @@ using namespace orvek;
 
 void* nxz_export(void* rop, size_t* countp, int order, size_t size, int endian, size_t nails,
                  nxz_srcptr x) {
+  check_word_layout(size, nails);
   const nx_size_t n = z_abs_size(x);
   if (n == 0) {
     if (countp != nullptr) *countp = 0;
@@ -103,6 +111,7 @@ void* nxz_export(void* rop, size_t* countp, int order, size_t size, int endian, 
 
 void nxz_import(nxz_ptr x, size_t count, int order, size_t size, int endian, size_t nails,
                 const void* op) {
+  check_word_layout(size, nails);
   const size_t bits = size * 8 - nails;
   const nx_size_t n = nx_size_t((count * bits + 63) / 64);
   limb* xp = z_realloc_if_needed(x, n);

@@ -80,13 +80,15 @@ nx_ptr nxz_realloc(nxz_ptr z, nx_size_t n) {
 
 void nxz_realloc2(nxz_ptr z, nx_bits_t nbits) { nxz_realloc(z, limbs_for_bits(nbits)); }
 
-// One block of count * k limbs, k = nbits / 64 + 1; element i starts at limb
-// i * k and claims a capacity of k + 1. The caller releases the whole block.
+// One block of count * (k + 1) limbs, k = nbits / 64 + 1; element i starts
+// at limb i * (k + 1) and owns all k + 1 of them, so a value of nbits bits
+// has room for the extra limb its formation may need. The caller releases
+// the whole block.
 void nxz_array_init(nxz_ptr a, nx_size_t count, nx_size_t nbits) {
-  nx_size_t k = nbits / 64 + 1;
-  auto* block = static_cast<limb*>(allocate(size_t(count) * size_t(k) * 8));
+  const nx_size_t k = nbits / 64 + 1;
+  auto* block = static_cast<limb*>(allocate(size_t(count) * size_t(k + 1) * 8));
   for (nx_size_t i = 0; i < count; ++i) {
-    a[i]._nx_d = block + i * k;
+    a[i]._nx_d = block + i * (k + 1);
     a[i]._nx_cap = int(k + 1);
     a[i]._nx_size = 0;
   }

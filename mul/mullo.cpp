@@ -31,8 +31,9 @@ void mullo_part(limb* xp, const limb* up, const limb* vp, nx_size_t h) {
 }  // namespace
 
 // {rp, n} = {up, n} * {vp, n} mod B^n; tp has 2n limbs; rp may equal tp
-// but overlaps neither operand; n >= 2.
+// but overlaps neither operand; n >= 1 (one limb has no split).
 void nxn_dc_mullo_n(nx_ptr rp, nx_srcptr up, nx_srcptr vp, nx_size_t n, nx_ptr tp) {
+  if (n < 2) return nxn_mullo_basecase(rp, up, vp, n);
   const nx_size_t h = mullo_high_size(n);
   const nx_size_t l = n - h;
   nxn_mul_n(tp, up, vp, l);  // U0 V0, 2l limbs

@@ -85,9 +85,44 @@ expect_error '0b102' 'malformed binary number'
 expect_error '2 $ 3' "unexpected character '\$' at position 3"
 expect_error '' 'unexpected end of expression'
 expect_error '7^(2^40)' 'result too large'
+expect_error 'abc' "unknown name 'abc' at position 1"
+expect_error '2*gcdx(4, 6)' "unknown name 'gcdx' at position 3"
+expect_error 'tdiv(7)' "expected ','"
+expect_error 'tdiv(7, 0)' 'division by zero at position 9'
+expect 'cmp(-3, 2) + fmod(-7, 3) + cdiv(7, 2)' 5
+
+# Size estimates refuse powers and factorials before computing them; the
+# limit can be raised or lifted.
+expect_error '10^(10^9)' 'result too large: about 1e+09 decimal digits'
+expect_error '10^(10^9)' '--max-digits'
+expect_error '2^(2^30)' 'result too large'
+expect_error '20000000!' 'result too large: about 1.4e+08 decimal digits'
+expect '10^100 / 10^99' 10 --max-digits 100
+expect '5000! / 4999!' 5000 --max-digits 20000
+err=$("$calc" --max-digits 100 '10^200' 2>&1 >/dev/null)
+[[ "$err" == *"above the limit of 100"* ]] && ok || bad "--max-digits 100: '$err'"
+got=$("$calc" --max-digits 0 '2^(2^24)' | wc -c)
+[ "$got" -eq 5050447 ] && ok || bad "--max-digits 0: $got characters"
+
+# Deep nesting is refused with its position instead of overflowing the
+# stack; the expressions go through standard input (too long for argv).
+deep() {
+  local text=$1 what=$2 err
+  err=$(python3 -c "print($text)" | "$calc" 2>&1 >/dev/null)
+  local st=$?
+  if [ $st -eq 1 ] && [[ "$err" == *"expression nested too deeply at position"* ]]; then ok; else bad "$what: status $st, '${err:0:120}'"; fi
+}
+deep "'(' * 50000 + '1' + ')' * 50000" "50000 parentheses"
+deep "'-' * 50000 + '1'" "50000 minus signs"
+deep "'2^' * 100000 + '2'" "100000 powers"
+deep "'cmp(' * 20000 + '1' + ',1)' * 20000" "20000 nested calls"
+expect "$(python3 -c "print('(' * 500 + '-' * 400 + '7' + ')' * 500)")" 7
 
 "$calc" --base 99 1 >/dev/null 2>&1; [ $? -eq 1 ] && ok || bad "--base 99 accepted"
 "$calc" --bogus 1 >/dev/null 2>&1; [ $? -eq 1 ] && ok || bad "--bogus accepted"
+"$calc" --max-digits x 1 >/dev/null 2>&1; [ $? -eq 1 ] && ok || bad "--max-digits x accepted"
+help=$("$calc" --help)
+[[ "$help" == *"toward minus infinity"* && "$help" == *"sign of b"* ]] && ok || bad "--help does not say how / and % round"
 err=$("$calc" --time '3^1000' 2>&1 >/dev/null)
 [[ "$err" == time:* ]] && ok || bad "--time printed '$err'"
 

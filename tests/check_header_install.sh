@@ -14,10 +14,13 @@ g++ -std=c++20 -pedantic -Wall -Wextra -Werror -I"$src/include" -c "$work/h.cpp"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 libdir=$(ls -d "$work"/prefix/lib*/ | head -1)
 export PKG_CONFIG_PATH="$libdir/pkgconfig"
+# Both consumers must start without LD_LIBRARY_PATH: the pkg-config file
+# carries a run path for this non-system prefix, CMake records its own.
+unset LD_LIBRARY_PATH
 cc -std=c99 "$src/tests/consumer/consumer.c" $(pkg-config --cflags --libs orvek) -o "$work/pc"
-LD_LIBRARY_PATH="$libdir" "$work/pc" >/dev/null
+[ "$("$work/pc")" = "0 0 4" ] || { echo "pkg-config consumer failed"; exit 1; }
 
 cmake -S "$src/tests/consumer" -B "$work/cm" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/cm" >/dev/null
-LD_LIBRARY_PATH="$libdir" "$work/cm/consumer" >/dev/null
+[ "$("$work/cm/consumer")" = "0 0 4" ] || { echo "CMake consumer failed"; exit 1; }
 echo "1 passed, 0 failed"

@@ -4,7 +4,9 @@
 #include "integer_support.hpp"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -508,6 +510,31 @@ TEST(IntegerIoImport, EdgeCases) {
   nxz_import(x, 3, 1, 8, 0, 0, zeros);
   EXPECT_EQ(hex_of(x), "0x0");
   EXPECT_TRUE(well_formed(x));
+}
+
+// A word layout without a value bit is the caller's error, reported the
+// same way in every build before any arithmetic on the layout.
+TEST(IntegerIoWords, LayoutWithoutValueBitsIsInvalid) {
+  struct Case {
+    size_t size, nails;
+  } cases[] = {{1, 8}, {2, 16}, {8, 64}, {4, 40}, {0, 0}, {16, 200}};
+  for (const auto& c : cases) {
+    for (bool exporting : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.size) + "/" + std::to_string(c.nails) + (exporting ? " export" : " import"));
+      auto r = run_in_child([&] {
+        std::signal(SIGFPE, SIG_DFL);  // not a sanitizer's report
+        unsigned char buf[64] = {1, 2, 3};
+        Z x("0x123456789abcdef0123");
+        if (exporting)
+          nxz_export(buf, nullptr, 1, c.size, 1, c.nails, x);
+        else
+          nxz_import(x, 2, 1, c.size, 1, c.nails, buf);
+        _exit(0);
+      });
+      EXPECT_EQ(r.signal, SIGFPE);
+      EXPECT_EQ(r.err, "");
+    }
+  }
 }
 
 TEST(IntegerIoPython, ExportImportAgainstBytes) {

@@ -109,12 +109,12 @@ TEST(IntegerStorage, Realloc) {
 TEST(IntegerStorage, ArrayInitAndSwap) {
   HookLog log;
   nxz_struct a[3];
-  nxz_array_init(a, 3, 100);  // k = 100 / 64 + 1 = 2 limbs each
-  EXPECT_EQ(log.take(), Log{"a48"});
+  nxz_array_init(a, 3, 100);  // k = 100 / 64 + 1 = 2; k + 1 = 3 limbs each
+  EXPECT_EQ(log.take(), Log{"a72"});
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(a[i]._nx_cap, 3);
     EXPECT_EQ(a[i]._nx_size, 0);
-    EXPECT_EQ(a[i]._nx_d, a[0]._nx_d + 2 * i);
+    EXPECT_EQ(a[i]._nx_d, a[0]._nx_d + 3 * i);
   }
   Z big("0xfffffffffffffffffffffffff");  // 100 bits
   log.take();
@@ -122,7 +122,7 @@ TEST(IntegerStorage, ArrayInitAndSwap) {
   nxz_set_si(&a[2], -1);
   EXPECT_EQ(hex_of(&a[1]), hex_of(big));
   EXPECT_EQ(log.take(), Log{});
-  onx_free_func(a[0]._nx_d, 48);
+  onx_free_func(a[0]._nx_d, 72);
 
   Z x("0x5"), y("-0x10000000000000000");
   nxz_struct xs = *x.get(), ys = *y.get();
@@ -133,6 +133,61 @@ TEST(IntegerStorage, ArrayInitAndSwap) {
   EXPECT_EQ(y->_nx_d, xs._nx_d);
   EXPECT_EQ(y->_nx_cap, xs._nx_cap);
   EXPECT_EQ(y->_nx_size, xs._nx_size);
+}
+
+// An element must hold every value of the bit count it was made for, also
+// while an operation forms it in the element's own limbs: the neighbour
+// keeps its value, and with one element the sanitizers see no write past
+// the block.
+TEST(IntegerStorage, ArrayElementsHoldValuesOfTheFullBitCount) {
+  Z one("0x1");
+  for (long nbits : {1L, 63L, 64L, 65L, 126L, 127L, 128L, 129L, 191L, 192L, 300L}) {
+    SCOPED_TRACE(nbits);
+    const size_t bytes = size_t(nbits / 64 + 2) * 8;
+    // want = 2^nbits - 1; lo and hi split it for the two-operand forms.
+    Z want, top, low_part;
+    nxz_mul_2exp(top, one, nx_bits_t(nbits - 1));
+    nxz_sub_ui(low_part, top, 1);
+    nxz_add(want, top, low_part);
+    Z three("0x3");
+    struct Op {
+      const char* what;
+      std::function<void(nxz_ptr)> f;
+      nxz_srcptr expect;
+    } ops[] = {
+        {"mul_2exp", [&](nxz_ptr r) { nxz_mul_2exp(r, one, nx_bits_t(nbits - 1)); }, top},
+        {"add", [&](nxz_ptr r) { nxz_add(r, top, low_part); }, want},
+        {"add_ui", [&](nxz_ptr r) { nxz_add_ui(r, low_part, 1); }, top},
+        {"sub", [&](nxz_ptr r) { nxz_sub(r, want, low_part); }, top},
+        {"set", [&](nxz_ptr r) { nxz_set(r, want); }, want},
+        {"ior", [&](nxz_ptr r) { nxz_ior(r, top, low_part); }, want},
+        {"xor", [&](nxz_ptr r) { nxz_xor(r, top, low_part); }, want},
+        {"neg", [&](nxz_ptr r) { nxz_neg(r, want); nxz_neg(r, r); }, want},
+        {"mul", [&](nxz_ptr r) { nxz_mul(r, one, want); }, want},
+        {"mul_ui", [&](nxz_ptr r) { nxz_mul_ui(r, top, 1); }, top},
+        {"addmul", [&](nxz_ptr r) { nxz_set(r, low_part); nxz_addmul(r, top, one); }, want},
+        {"tdiv_q", [&](nxz_ptr r) { nxz_tdiv_q(r, want, one); }, want},
+        {"setbit", [&](nxz_ptr r) { nxz_set(r, low_part); nxz_setbit(r, nx_bits_t(nbits - 1)); }, want},
+        {"set_str", [&](nxz_ptr r) { nxz_set_str(r, hex_of(want).c_str() + 2, 16); }, want},
+    };
+    for (auto& op : ops) {
+      SCOPED_TRACE(op.what);
+      nxz_struct a[2];
+      nxz_array_init(a, 2, nbits);
+      nxz_set_ui(&a[1], 12345);
+      op.f(&a[0]);
+      EXPECT_EQ(nxz_cmp(&a[0], op.expect), 0);
+      EXPECT_EQ(nxz_get_ui(&a[1]), 12345u);
+      EXPECT_EQ(a[1]._nx_size, 1);
+      onx_free_func(a[0]._nx_d, 2 * bytes);
+
+      nxz_struct b[1];
+      nxz_array_init(b, 1, nbits);
+      op.f(&b[0]);
+      EXPECT_EQ(nxz_cmp(&b[0], op.expect), 0);
+      onx_free_func(b[0]._nx_d, bytes);
+    }
+  }
 }
 
 // Allocation hooks for a child process that must not really allocate 16 GB.

@@ -272,6 +272,28 @@ TEST(MulloSqrlo, SplitFormResultInScratch) {
   }
 }
 
+// The split form called directly at sizes too small to split, below the
+// sizes where the entry point would choose it, and at the first recursion.
+TEST(MulloSqrlo, SplitFormAtEverySmallSize) {
+  {
+    const limb u = 0x1c, v = 0x554ac5;
+    limb r[1], tp[2];
+    nxn_dc_mullo_n(r, &u, &v, 1, tp);
+    EXPECT_EQ(r[0], 0x9542d8cu);
+  }
+  Rng rng(17);
+  std::vector<long> ns = {1, 2, 3, 4, 5, 2 * t22() - 1, 2 * t22(), 4 * t22(), 4 * t22() + 1};
+  for (long n : ns) {
+    SCOPED_TRACE(n);
+    Limbs a = random_limbs(rng, n, Shape::Mixed), b = random_limbs(rng, n, Shape::Mixed);
+    Out r(n);
+    Limbs tp(2 * n);
+    nxn_dc_mullo_n(r.p(), a.data(), b.data(), n, tp.data());
+    EXPECT_EQ(r.value(), low(ref_mul(a, b), n));
+    EXPECT_TRUE(r.guards_intact());
+  }
+}
+
 TEST(SchoolbookKernels, SqrloBasecaseAllSizes) {
   Rng rng(12);
   for (long n = 1; n < 2 * t22(); ++n)

@@ -1,19 +1,7 @@
 # The Python side of bench/peers: reads "op n" lines, prints seconds per
 # operation for each, using the same value shapes as peers.cpp.
-import random, sys, time
-sys.set_int_max_str_digits(0)
-
-def best(fn):
-    t0 = time.perf_counter()
-    fn()
-    reps = max(1, int(0.02 / max(time.perf_counter() - t0, 1e-9)))
-    t = float('inf')
-    for _ in range(3):
-        t0 = time.perf_counter()
-        for _ in range(reps):
-            fn()
-        t = min(t, (time.perf_counter() - t0) / reps)
-    return t
+import random, sys
+from peers_common import best
 
 rng = random.Random(1)
 for line in sys.stdin:
