@@ -524,3 +524,28 @@ TEST(Remove, AgainstPython) {
   });
   EXPECT_EQ(c.signal, SIGFPE);
 }
+
+// Powers of limb vectors against the integer power, in exactly the room the
+// contract names (a guard limb after it must survive), for one- and
+// multi-limb bases and exponents with every bit pattern shape.
+TEST(Pow1, AgainstIntegerPower) {
+  Rng rng(6);
+  for (size_t bn : {1, 2, 3, 7}) {
+    for (limb e : {0ul, 1ul, 2ul, 3ul, 4ul, 5ul, 31ul, 32ul, 64ul, 100ul, 255ul}) {
+      Limbs b = random_normalized(rng, bn, Shape::Mixed);
+      b[bn - 1] >>= rng.below(64);
+      if (b[bn - 1] == 0) b[bn - 1] = 1;
+      size_t bits = 64 * bn - size_t(__builtin_clzl(b[bn - 1]));
+      size_t room = size_t(e) * bits / 64 + 2;
+      Limbs r(room + 1, 0x5555), t(room + 1, 0x5555);
+      nx_size_t rn = nxn_pow_1(r.data(), b.data(), nx_size_t(bn), e, t.data());
+      ASSERT_EQ(r[room], 0x5555u);
+      ASSERT_EQ(t[room], 0x5555u);
+      Z want;
+      nxz_n_pow_ui(want, b.data(), nx_size_t(bn), e);
+      ASSERT_EQ(hex_of_limbs(Limbs(r.begin(), r.begin() + rn), false), hex_of(want))
+          << "bn " << bn << " e " << e;
+      ASSERT_NE(r[size_t(rn) - 1], 0u);
+    }
+  }
+}
