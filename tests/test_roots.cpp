@@ -549,3 +549,34 @@ TEST(Pow1, AgainstIntegerPower) {
     }
   }
 }
+
+// Roots of 10^4-limb exact powers and of their neighbours, checked by the
+// defining inequalities with the library's own powers: root^k <= U <
+// (root + 1)^k and root^k + remainder = U.
+TEST(Root, LargeOperandsByIdentity) {
+  Rng rng(404);
+  for (unsigned long k : {3ul, 5ul, 17ul}) {
+    size_t xn = 10000 / k;
+    Limbs x = random_normalized(rng, xn, Shape::Random);
+    Z base, u;
+    nx_ptr p = nxz_limbs_write(base, nx_size_t(xn));
+    for (size_t i = 0; i < xn; ++i) p[i] = x[i];
+    nxz_limbs_finish(base, nx_size_t(xn));
+    nxz_pow_ui(u, base, k);
+    for (int d = -1; d <= 1; ++d) {
+      Z v, r, rem, t;
+      if (d < 0) nxz_sub_ui(v, u, 1);
+      else nxz_add_ui(v, u, unsigned(d));
+      nxz_rootrem(r, rem, v, k);
+      if (d >= 0) EXPECT_EQ(nxz_cmp(r, base), 0) << "k " << k << " d " << d;
+      EXPECT_EQ(nxz_cmp_ui(rem, unsigned(d > 0)) == 0, d >= 0) << "k " << k;
+      nxz_pow_ui(t, r, k);
+      nxz_add(t, t, rem);
+      EXPECT_EQ(nxz_cmp(t, v), 0) << "k " << k << " d " << d;
+      nxz_add_ui(t, r, 1);
+      nxz_pow_ui(t, t, k);
+      EXPECT_GT(nxz_cmp(t, v), 0) << "k " << k << " d " << d;
+      EXPECT_EQ(nxz_root(t, v, k) != 0, d == 0);
+    }
+  }
+}
