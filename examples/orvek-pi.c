@@ -43,9 +43,17 @@ static double now(void) {
   return (double)ts.tv_sec + 1e-9 * (double)ts.tv_nsec;
 }
 
-/* P, Q, T of the terms [a, b), b > a. P is not needed for the whole range
- * (need_p = 0). */
-static void split(unsigned long a, unsigned long b, nxz_ptr P, nxz_ptr Q, nxz_ptr T, int need_p) {
+/* The right halves' P, Q, T, one set per depth of the recursion, kept for
+ * the whole run so that their storage is reused. */
+#define MAX_DEPTH 64
+static struct level {
+  nxz_t P, Q, T;
+} levels[MAX_DEPTH];
+
+/* P, Q, T of the terms [a, b), b > a, at recursion depth `depth`. P is not
+ * needed for the right end of the whole range (need_p = 0). */
+static void split(unsigned long a, unsigned long b, nxz_ptr P, nxz_ptr Q, nxz_ptr T, int need_p,
+                  int depth) {
   if (b - a == 1) {
     if (a == 0) {
       nxz_set_ui(P, 1);
@@ -59,27 +67,19 @@ static void split(unsigned long a, unsigned long b, nxz_ptr P, nxz_ptr Q, nxz_pt
       nxz_mul_ui(Q, Q, a);
       nxz_mul_ui(Q, Q, C3_OVER_24);
     }
-    nxz_set_ui(T, 545140134UL);
-    nxz_mul_ui(T, T, a);
-    nxz_t c;
-    nxz_init_set_ui(c, 13591409UL);
-    nxz_add(T, T, c);
-    nxz_clear(c);
-    nxz_mul(T, T, P);
+    nxz_mul_ui(T, P, 13591409UL + 545140134UL * a);  /* fits a word for a < 3 10^10 */
     if (a & 1) nxz_neg(T, T);
     return;
   }
   unsigned long m = a + (b - a) / 2;
-  nxz_t P2, Q2, T2;
-  nxz_inits(P2, Q2, T2, (nxz_ptr)NULL);
-  split(a, m, P, Q, T, 1);
-  split(m, b, P2, Q2, T2, need_p);
-  nxz_mul(T, T, Q2);  /* T = T1 Q2 + P1 T2 */
-  nxz_mul(T2, T2, P);
-  nxz_add(T, T, T2);
-  nxz_mul(Q, Q, Q2);
-  if (need_p) nxz_mul(P, P, P2);
-  nxz_clears(P2, Q2, T2, (nxz_ptr)NULL);
+  struct level *l = &levels[depth];
+  split(a, m, P, Q, T, 1, depth + 1);
+  split(m, b, l->P, l->Q, l->T, need_p, depth + 1);
+  nxz_mul(T, T, l->Q);  /* T = T1 Q2 + P1 T2 */
+  nxz_mul(l->T, l->T, P);
+  nxz_add(T, T, l->T);
+  nxz_mul(Q, Q, l->Q);
+  if (need_p) nxz_mul(P, P, l->P);
 }
 
 static void usage(void) {
@@ -113,7 +113,9 @@ int main(int argc, char **argv) {
   unsigned long terms = (unsigned long)((double)digits / DIGITS_PER_TERM) + 2;
   nxz_t P, Q, T;
   nxz_inits(P, Q, T, (nxz_ptr)NULL);
-  split(0, terms, P, Q, T, 0);
+  for (int i = 0; i < MAX_DEPTH; ++i) nxz_inits(levels[i].P, levels[i].Q, levels[i].T, (nxz_ptr)NULL);
+  split(0, terms, P, Q, T, 0, 0);
+  for (int i = 0; i < MAX_DEPTH; ++i) nxz_clears(levels[i].P, levels[i].Q, levels[i].T, (nxz_ptr)NULL);
   double t1 = now();
 
   /* digits * log2(10) bits, plus guard limbs. */

@@ -34,11 +34,20 @@ class NumberText {
   NumberText& operator=(const NumberText&) = delete;
   ~NumberText() { release(text_, cap_); }
   void push(int c) {
-    if (len_ == cap_) {
-      text_ = static_cast<char*>(reallocate(text_, cap_, cap_ + scan_text_chunk));
-      cap_ += scan_text_chunk;
-    }
+    if (len_ == cap_) grow();
     text_[len_++] = char(c);
+  }
+  void append(const char* s, size_t n) {
+    while (cap_ - len_ < n) {  // the same steps as n single pushes
+      const size_t part = cap_ - len_;
+      std::memcpy(text_ + len_, s, part);
+      len_ += part;
+      s += part;
+      n -= part;
+      grow();
+    }
+    std::memcpy(text_ + len_, s, n);
+    len_ += n;
   }
   size_t size() const { return len_; }
   char* str() {  // zero-terminated
@@ -48,6 +57,10 @@ class NumberText {
   }
 
  private:
+  void grow() {
+    text_ = static_cast<char*>(reallocate(text_, cap_, cap_ + scan_text_chunk));
+    cap_ += scan_text_chunk;
+  }
   char* text_;
   size_t cap_;
   size_t len_ = 0;
@@ -60,15 +73,47 @@ bool is_base_digit(int c, int base) {
   return c >= '0' && c <= '9';
 }
 
+// The number reader takes its characters from one of these. Any source
+// goes through its table; the string source's own functions are also
+// inlined here, since a long number is read one character at a time.
+struct TableSource {
+  static constexpr bool contiguous = false;
+  const onx_scan_funs_t* funs;
+  void* state;
+  int get() { return funs->get(state); }
+  void unget(int c) { funs->unget(c, state); }
+  void done() {}
+};
+// Works on a copy of the position (the text buffer's byte stores could
+// otherwise alias it) and stores it back in done().
+struct StringSource {
+  static constexpr bool contiguous = true;  // the characters ahead can be looked at
+  const char** home;
+  const char* pos = *home;
+  int get() {
+    const unsigned char c = static_cast<unsigned char>(*pos);
+    if (c == '\0') return EOF;
+    ++pos;
+    return c;
+  }
+  void unget(int c) {
+    if (c != EOF) --pos;
+  }
+  void done() { *home = pos; }
+};
+
 // Reads one number of type 'Z', 'Q' or 'F' in the directive's base (0 for
 // prefix detection) from the source, at most `width` characters (0: no
 // limit). Converts it into dest unless dest is null (suppressed). Returns -2
 // at end of input before the first character, -1 for text that is not a
 // number (dest untouched), else the number of characters used.
-int read_number(const onx_scan_funs_t* funs, void* state, int type, int dir_base, int width,
-                void* dest) {
-  int c = funs->get(state);
-  if (c == EOF) return -2;
+template <class Source>
+int read_number(Source src, int type, int dir_base, int width, void* dest) {
+  int c = src.get();
+  if (c == EOF) {
+    src.done();
+    return -2;
+  }
   NumberText text;
   int count = 1;
   const int limit = width > 0 ? width : scan_no_width;
@@ -88,7 +133,7 @@ int read_number(const onx_scan_funs_t* funs, void* state, int type, int dir_base
       width_out = true;
       return false;
     }
-    c = funs->get(state);
+    c = src.get();
     return true;
   };
 
@@ -122,6 +167,16 @@ int read_number(const onx_scan_funs_t* funs, void* state, int type, int dir_base
       while (is_base_digit(c, base)) {
         text.push(c);
         seen_digit = true;
+        if constexpr (Source::contiguous) {
+          // The run of digits after c, as far as the width allows, at once.
+          const char* run = src.pos;
+          size_t k = 0;
+          const size_t room = size_t(limit - count);
+          while (k < room && is_base_digit(static_cast<unsigned char>(run[k]), base)) ++k;
+          text.append(run, k);
+          src.pos += k;
+          count += int(k);
+        }
         if (!advance()) break;
       }
       if (width_out || !first_part || type != 'F' || seen_point || point[0] == '\0' ||
@@ -169,7 +224,8 @@ int read_number(const onx_scan_funs_t* funs, void* state, int type, int dir_base
       default: {
         nxf_ptr x = static_cast<nxf_ptr>(dest);
         if (exp_pos == 0) {
-          nxf_set_str(x, s, hex_float ? 16 : 10);
+          // "%Fo" and "%Fx" read their digits in their own base.
+          nxf_set_str(x, s, hex_float ? 16 : dir_base == 0 ? 10 : dir_base);
         } else {
           // A binary exponent: the mantissa in base 16, then a power of two.
           s[exp_pos] = '\0';
@@ -182,7 +238,8 @@ int read_number(const onx_scan_funs_t* funs, void* state, int type, int dir_base
       }
     }
   }
-  if (!width_out) funs->unget(c, state);
+  if (!width_out) src.unget(c);
+  src.done();
   return valid ? count - 1 : -1;
 }
 
@@ -216,13 +273,15 @@ int sscanf_scan(void* state, const char* fmt, void* p1, void* p2) {
 }
 void sscanf_step(void* state, int count) { sscanf_pos(state) += count; }
 int sscanf_get(void* state) {
-  const unsigned char c = static_cast<unsigned char>(*sscanf_pos(state));
-  if (c == '\0') return EOF;
-  ++sscanf_pos(state);
+  StringSource src{&sscanf_pos(state)};
+  const int c = src.get();
+  src.done();
   return c;
 }
 void sscanf_unget(int c, void* state) {
-  if (c != EOF) --sscanf_pos(state);
+  StringSource src{&sscanf_pos(state)};
+  src.unget(c);
+  src.done();
 }
 
 // The engine's state for one call.
@@ -297,7 +356,7 @@ int scan_format(Scan& sc, const char* fmt, char* buf, ArgList& args) {
 
     // A directive.
     const char* const start = f++;
-    int type = 0;
+    int type = 0;  // the type letter; "hh" is kept as 'H' and "ll" as 'L'
     bool suppress = false;
     int width = 0;
     int base = -1;   // -1: not a number directive
@@ -359,7 +418,11 @@ int scan_format(Scan& sc, const char* fmt, char* buf, ArgList& args) {
       if (type == 'Z' || type == 'Q' || type == 'F') {
         sc.skip_space();
         void* dest = suppress ? nullptr : va_arg(args.ap, void*);
-        const int r = read_number(sc.funs, sc.state, type, base, width, dest);
+        const int r =
+            sc.funs == &onx_sscanf_funs
+                ? read_number(StringSource{static_cast<const char**>(sc.state)}, type, base,
+                              width, dest)
+                : read_number(TableSource{sc.funs, sc.state}, type, base, width, dest);
         if (r == -2) return sc.eof_result();
         if (r == -1) return sc.assigned;
         sc.consumed += r;

@@ -432,11 +432,17 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 #define nxz_gcd_ui __orvek_onxz_gcd_ui
 #define nxz_lcm __orvek_onxz_lcm
 #define nxz_lcm_ui __orvek_onxz_lcm_ui
+#define nxz_gcdext __orvek_onxz_gcdext
+#define nxz_invert __orvek_onxz_invert
 /* g = gcd(u, v) >= 0; gcd(0, v) = |v|. */
 ORVEK_API void nxz_gcd(nxz_ptr g, nxz_srcptr u, nxz_srcptr v);
 /* gcd(u, v), also stored in g unless g is null; returns 0 when it does not
  * fit one limb (v = 0 and |u| >= 2^64). */
 ORVEK_API unsigned long nxz_gcd_ui(nxz_ptr g, nxz_srcptr u, unsigned long v);
+/* g = gcd(a, b) = a s + b t; g, s and t may each be null. */
+ORVEK_API void nxz_gcdext(nxz_ptr g, nxz_ptr s, nxz_ptr t, nxz_srcptr a, nxz_srcptr b);
+/* r = x^-1 mod |m| in [0, |m|) and 1 when gcd(x, m) = 1; else 0, r unchanged. */
+ORVEK_API int nxz_invert(nxz_ptr r, nxz_srcptr x, nxz_srcptr m);
 /* r = lcm(u, v) >= 0; 0 when either operand is 0. */
 ORVEK_API void nxz_lcm(nxz_ptr r, nxz_srcptr u, nxz_srcptr v);
 ORVEK_API void nxz_lcm_ui(nxz_ptr r, nxz_srcptr u, unsigned long v);
@@ -561,10 +567,100 @@ ORVEK_API extern const onx_primes_dtab_t onx_primes_dtab[ONX_PRIMES_DTAB_ENTRIES
 /* ========================================================================
  * Integer primality testing and prime generation
  * ====================================================================== */
+#define nxz_probab_prime_p __orvek_onxz_probab_prime_p
+#define nxz_millerrabin __orvek_onxz_millerrabin
+#define nxz_stronglucas __orvek_onxz_stronglucas
+#define nxz_lucas_mod __orvek_onxz_lucas_mod
+#define nxn_strongfibo __orvek_onxn_strongfibo
+#define nxn_fib2m __orvek_onxn_fib2m
+#define nxz_nextprime __orvek_onxz_nextprime
+#define nxz_primorial_ui __orvek_onxz_primorial_ui
+
+/* 2 when |n| is prime, 1 when it is probably prime, 0 when it is composite.
+ * Baillie-PSW (a strong base-2 round and a strong Lucas test) after trial
+ * division, conclusive below 31 * 2^46; reps >= 25 adds reps - 24 strong
+ * rounds to bases that are the same on every call. */
+ORVEK_API int nxz_probab_prime_p(nxz_srcptr n, int reps);
+/* The Baillie-PSW part of it for odd n > 1 without small factors. */
+ORVEK_API int nxz_millerrabin(nxz_srcptr n, int reps);
+/* Strong Lucas probable-prime test (1, or 0 for composite) of odd n > 1,
+ * with D the first of 5, -7, -11, 13, ... with (D/n) = -1; V and Qk are
+ * work records. */
+ORVEK_API int nxz_stronglucas(nxz_srcptr n, nxz_ptr V, nxz_ptr Qk);
+/* The Lucas sequences of P = 1 and Q modulo odd n at d = (n >> k) + 1, for
+ * k the count of trailing one bits of n: 1 when U_d or V_d is 0 mod n;
+ * else 0, with V = V_d and (for k >= 2) Qk = Q^d mod n. T1, T2: work. */
+ORVEK_API int nxz_lucas_mod(nxz_ptr V, nxz_ptr Qk, long Q, nx_bits_t k, nxz_srcptr n,
+                            nxz_ptr T1, nxz_ptr T2);
+/* Strong Lucas test with P = 1, Q = -1 (D = 5) of odd {np, nn} > 1 through
+ * Fibonacci numbers; sp holds nn limbs of work. */
+ORVEK_API int nxn_strongfibo(nx_srcptr np, nx_size_t nn, nx_ptr sp);
+/* fp = s (-1)^flag F(e), f1p = s F(e - 1) modulo {mp, mn} (normalised, >= 2),
+ * each below m in mn limbs, for a sign s = +-1; returns flag. e >= 1 in en
+ * limbs, normalised. */
+ORVEK_API int nxn_fib2m(nx_ptr fp, nx_ptr f1p, nx_srcptr ep, nx_size_t en, nx_srcptr mp,
+                        nx_size_t mn);
+/* r = the smallest (probable) prime above op; 2 for op < 2. */
+ORVEK_API void nxz_nextprime(nxz_ptr r, nxz_srcptr op);
+/* r = the product of the primes <= n. */
+ORVEK_API void nxz_primorial_ui(nxz_ptr r, unsigned long n);
 
 /* ========================================================================
  * Factorials, binomials, Fibonacci and Lucas numbers
  * ====================================================================== */
+#define nxz_fac_ui __orvek_onxz_fac_ui
+#define nxz_2fac_ui __orvek_onxz_2fac_ui
+#define nxz_mfac_uiui __orvek_onxz_mfac_uiui
+#define nxz_oddfac_1 __orvek_onxz_oddfac_1
+#define nxz_prodlimbs __orvek_onxz_prodlimbs
+#define nxz_bin_uiui __orvek_onxz_bin_uiui
+#define nxz_bin_ui __orvek_onxz_bin_ui
+#define nxz_fib_ui __orvek_onxz_fib_ui
+#define nxz_fib2_ui __orvek_onxz_fib2_ui
+#define nxn_fib2_ui __orvek_onxn_fib2_ui
+#define nxz_lucnum_ui __orvek_onxz_lucnum_ui
+#define nxz_lucnum2_ui __orvek_onxz_lucnum2_ui
+#define onx_fib_table __orvek_onx_fib_table
+#define onx_oddfac_table __orvek_onx_oddfac_table
+#define onx_odd2fac_table __orvek_onx_odd2fac_table
+#define onx_fac2cnt_table __orvek_onx_fac2cnt_table
+#define onx_limbroots_table __orvek_onx_limbroots_table
+
+/* r = n!, n!!, and n (n - m) (n - 2m) ... (the product of the positive terms;
+ * 1 for n = 0). */
+ORVEK_API void nxz_fac_ui(nxz_ptr r, unsigned long n);
+ORVEK_API void nxz_2fac_ui(nxz_ptr r, unsigned long n);
+ORVEK_API void nxz_mfac_uiui(nxz_ptr r, unsigned long n, unsigned long m);
+/* r = the odd part of n! (flag 0), or of n!! for odd n (flag 1). */
+ORVEK_API void nxz_oddfac_1(nxz_ptr r, unsigned long n, unsigned flag);
+/* r = factors[0] * ... * factors[j - 1], j >= 1 nonzero limbs; returns the
+ * size of r. The list is workspace and is destroyed. */
+ORVEK_API nx_size_t nxz_prodlimbs(nxz_ptr r, nx_ptr factors, nx_size_t j);
+/* r = C(n, k); nxz_bin_ui takes n of any sign, C(n, k) = (-1)^k C(k - n - 1, k)
+ * for n < 0. */
+ORVEK_API void nxz_bin_uiui(nxz_ptr r, unsigned long n, unsigned long k);
+ORVEK_API void nxz_bin_ui(nxz_ptr r, nxz_srcptr n, unsigned long k);
+/* Fibonacci F(n) (F(0) = 0, F(1) = 1) and Lucas L(n) (L(0) = 2, L(1) = 1)
+ * numbers; the pair forms also give F(n - 1) and L(n - 1) (F(-1) = 1,
+ * L(-1) = -1). */
+ORVEK_API void nxz_fib_ui(nxz_ptr f, unsigned long n);
+ORVEK_API void nxz_fib2_ui(nxz_ptr f, nxz_ptr f1, unsigned long n);
+ORVEK_API void nxz_lucnum_ui(nxz_ptr l, unsigned long n);
+ORVEK_API void nxz_lucnum2_ui(nxz_ptr l, nxz_ptr l1, unsigned long n);
+/* {fp, result} = F(n), {f1p, result} = F(n - 1) (its top limb may be zero);
+ * each has room for the result plus one limb. */
+ORVEK_API nx_size_t nxn_fib2_ui(nx_ptr fp, nx_ptr f1p, unsigned long n);
+
+/* onx_fib_table[i] = F(i - 1) for i = 0 ... 94 (F(-1) = 1 to F(93)), then 0.
+ * onx_oddfac_table[i] = the odd part of i! modulo B (exact for i <= 25).
+ * onx_odd2fac_table[i] = (2i + 1)!! for i = 0 ... 16, then 0.
+ * onx_fac2cnt_table[i] = the exponent of 2 in (2i + 2)! for i = 0 ... 39.
+ * onx_limbroots_table[k - 1] = the largest x with x^k < B, k = 1 ... 8. */
+ORVEK_API extern const nx_limb_t onx_fib_table[96];
+ORVEK_API extern const nx_limb_t onx_oddfac_table[68];
+ORVEK_API extern const nx_limb_t onx_odd2fac_table[18];
+ORVEK_API extern const unsigned char onx_fac2cnt_table[40];
+ORVEK_API extern const nx_limb_t onx_limbroots_table[8];
 
 /* ========================================================================
  * Random states and generators
@@ -870,15 +966,20 @@ typedef const nxf_struct *nxf_srcptr;
 #define nxf_get_d __orvek_onxf_get_d
 #define nxf_get_d_2exp __orvek_onxf_get_d_2exp
 #define nxf_set_z __orvek_onxf_set_z
+#define nxf_set_q __orvek_onxf_set_q
+#define nxf_urandomb __orvek_onxf_urandomb
+#define nxf_random2 __orvek_onxf_random2
 #define nxf_set_str __orvek_onxf_set_str
 #define nxf_init_set_str __orvek_onxf_init_set_str
 #define nxf_get_str __orvek_onxf_get_str
 #define nxf_out_str __orvek_onxf_out_str
 #define nxf_inp_str __orvek_onxf_inp_str
 #define nxf_dump __orvek_onxf_dump
-/* The integer from a float sits here, beside the float conversions: r = f
- * truncated towards zero. */
+/* The integer and the rational from a float sit here, beside the float
+ * conversions: nxz_set_f truncates towards zero, nxq_set_f is exact and in
+ * lowest terms. */
 #define nxz_set_f __orvek_onxz_set_f
+#define nxq_set_f __orvek_onxq_set_f
 
 /* Default precision of nxf_init, in limbs (initially 2). */
 ORVEK_API extern int onx_default_fp_limb_precision;
@@ -957,7 +1058,16 @@ ORVEK_API void nxf_init_set_d(nxf_ptr, double);
 ORVEK_API double nxf_get_d(nxf_srcptr);
 ORVEK_API double nxf_get_d_2exp(long *, nxf_srcptr);
 ORVEK_API void nxf_set_z(nxf_ptr, nxz_srcptr);
+ORVEK_API void nxf_set_q(nxf_ptr, nxq_srcptr);
 ORVEK_API void nxz_set_f(nxz_ptr, nxf_srcptr);
+ORVEK_API void nxq_set_f(nxq_ptr, nxf_srcptr);
+
+/* Random floats. nxf_urandomb: uniform in [0, 1) with min(bits, 64 (p + 1))
+ * random bits (bits = 0: all of them) from the state; nxf_random2: up to
+ * |max_size| limbs of long runs of ones and zeros, sign of max_size, exponent
+ * in [-|max_exp|, |max_exp|], from the process-wide state onx_rands. */
+ORVEK_API void nxf_urandomb(nxf_ptr, onx_randstate_ptr, nx_bits_t);
+ORVEK_API void nxf_random2(nxf_ptr, nx_size_t, nx_expo_t);
 
 /* Text in bases 2 .. 62: "[-]digits[.digits][@exp]" ("e" too up to base 10),
  * negative bases read the exponent in decimal; 0 on success, -1 on bad text
@@ -1827,6 +1937,10 @@ ORVEK_API nx_size_t nxn_compute_powtab(nx_powers_t *powtab, nx_ptr tmp, nx_size_
 #define nxn_gcd __orvek_onxn_gcd
 #define nxn_gcd_1 __orvek_onxn_gcd_1
 #define nxn_gcd_22 __orvek_onxn_gcd_22
+#define nxn_gcdext __orvek_onxn_gcdext
+#define nxn_gcdext_1 __orvek_onxn_gcdext_1
+#define nxn_gcdext_lehmer_n __orvek_onxn_gcdext_lehmer_n
+#define nxn_gcdext_hook __orvek_onxn_gcdext_hook
 #define nxn_gcd_subdiv_step __orvek_onxn_gcd_subdiv_step
 #define nxn_hgcd __orvek_onxn_hgcd
 #define nxn_hgcd_itch __orvek_onxn_hgcd_itch
@@ -1899,6 +2013,20 @@ ORVEK_API nx_size_t nxn_gcd(nx_ptr gp, nx_ptr up, nx_size_t un, nx_ptr vp, nx_si
 ORVEK_API nx_limb_t nxn_gcd_1(nx_srcptr up, nx_size_t n, nx_limb_t v);
 /* GCD of the odd two-limb numbers u1 B + u0 and v1 B + v0. */
 ORVEK_API nx_limb_pair_t nxn_gcd_22(nx_limb_t u1, nx_limb_t u0, nx_limb_t v1, nx_limb_t v0);
+/* {gp, gn} = gcd(U, V) and S with S U = G (mod V): |S| in {sp, |*sn|}, sign
+ * in *sn (0 for S = 0), |S| <= V / (2 G) unless G = V. un >= vn >= 1,
+ * vp[vn - 1] != 0; inputs destroyed; gp has vn limbs, sp vn + 1. */
+ORVEK_API nx_size_t nxn_gcdext(nx_ptr gp, nx_ptr sp, nx_size_t *sn, nx_ptr up, nx_size_t un,
+                               nx_ptr vp, nx_size_t vn);
+/* g = gcd(a, b) = s a + t b for a, b > 0. */
+ORVEK_API nx_limb_t nxn_gcdext_1(long *s, long *t, nx_limb_t a, nx_limb_t b);
+/* nxn_gcdext of two n-limb numbers by Lehmer steps; tp holds 4 n + 3 limbs. */
+ORVEK_API nx_size_t nxn_gcdext_lehmer_n(nx_ptr gp, nx_ptr sp, nx_size_t *sn, nx_ptr ap,
+                                        nx_ptr bp, nx_size_t n, nx_ptr tp);
+/* The hook of the extended GCD; ctx is an nx_gcdext_ctx_t. */
+ORVEK_API void nxn_gcdext_hook(void *ctx, nx_srcptr gp, nx_size_t gn, nx_srcptr qp,
+                               nx_size_t qn, int d);
+
 /* One subtraction and one division step on {ap, n}, {bp, n} (one of them
  * n limbs long), keeping both above s limbs; reports through hook. Returns
  * the new size, or 0: no step possible (s > 0) or the GCD reported (s = 0).
@@ -2083,8 +2211,9 @@ ORVEK_API nx_size_t nxn_sqrtrem(nx_ptr sp, nx_ptr rp, nx_srcptr np, nx_size_t nn
  * returned, without it a value that is nonzero iff the root is not exact. */
 ORVEK_API nx_size_t nxn_rootrem(nx_ptr rootp, nx_ptr remp, nx_srcptr up, nx_size_t un,
                                 nx_limb_t k);
-/* {rp, result} = {bp, bn}^e, bn >= 1 normalised; rp and tp each have room
- * for the result (and a square of half its size), apart from bp. */
+/* {rp, result} = {bp, bn}^e, bn >= 1 normalised; rp and tp, apart from bp,
+ * each have room for floor(e * bits(B) / 64) + 2 limbs (the result's bound
+ * plus one). */
 ORVEK_API nx_size_t nxn_pow_1(nx_ptr rp, nx_srcptr bp, nx_size_t bn, nx_limb_t e, nx_ptr tp);
 /* Nonzero iff {up, un} (normalised, un >= 1) is a square. */
 ORVEK_API int nxn_perfect_square_p(nx_srcptr up, nx_size_t un);

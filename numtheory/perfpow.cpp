@@ -43,8 +43,6 @@ constexpr TrialClass trial_classes[3] = {
 
 bool is_power_of_two(limb x) { return (x & (x - 1)) == 0; }
 
-nx_bits_t bit_length(const limb* p, nx_size_t n) { return nx_bits_t(64 * n - clz(p[n - 1])); }
-
 // {rp, n} = {xp, n}^e mod B^n, e >= 1; tp holds n limbs. rp and tp apart
 // from xp.
 void powlo(limb* rp, const limb* xp, limb e, nx_size_t n, limb* tp) {

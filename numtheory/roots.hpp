@@ -8,14 +8,6 @@
 namespace orvek {
 
 // ---------------------------------------------------------------------------
-// Size rules (limbs).
-
-// nxn_sqrtrem without a remainder: above this input size the root is taken
-// from a padded input with the approximate top step, which skips the final
-// square whenever the padding bits show the root is already exact.
-constexpr nx_size_t sqrt_approx_min = 9;
-
-// ---------------------------------------------------------------------------
 // Square roots of one and two limbs.
 
 // floor(sqrt(a)) for a normalised limb: a >= 2^62. The remainder a - s^2
@@ -28,5 +20,10 @@ limb sqrtrem_norm2(limb r[2], limb hi, limb lo);
 
 // floor(sqrt(a)) of any limb.
 limb sqrt_limb(limb a);
+
+// Bit length of {p, n}, n >= 1, p[n - 1] != 0.
+inline nx_bits_t bit_length(const limb* p, nx_size_t n) {
+  return nx_bits_t(64 * n - clz(p[n - 1]));
+}
 
 }  // namespace orvek

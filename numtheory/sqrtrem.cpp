@@ -28,14 +28,7 @@
 // is odd; the root S' of the padded number N 4^k (k = c, plus 32 for the
 // zero limb) gives s = S' >> k, and with s0 = S' mod 2^k the remainder is
 // (R' + s0 (2 S' - s0)) / 4^k: one limb times the root, no square.
-//
-// Root only, for larger inputs: the input is padded with one more zero limb
-// pair, so the padded root has a whole low limb below s's bits. The top
-// Karatsuba step then skips the square of its low part and the correction:
-// the candidate is either exact or one too large, and as long as its low
-// padding limb is at least 2, subtracting one changes neither the bits
-// above it nor the fact that the low limb is nonzero, which tells that N
-// is no square. Only a padding limb of 0 or 1 needs the full step.
+
 #include "numtheory/roots.hpp"
 
 using namespace orvek;
@@ -108,10 +101,8 @@ namespace {
 
 // Root of {np, 2n}, n >= 1, np[2n - 1] >= 2^62: {sp, n} = S and the
 // remainder {np, n} + c B^n = N - S^2 (returned c is 0 or 1); the upper
-// limbs of np are destroyed. With `approx`, the top step may leave S one
-// too large and np undefined when it leaves sp[0] > 1 (returned value then
-// 0); otherwise the step ran in full. scratch holds n / 2 + 1 limbs.
-limb dc_sqrtrem(limb* sp, limb* np, nx_size_t n, bool approx, limb* scratch) {
+// limbs of np are destroyed. scratch holds n / 2 + 1 limbs.
+limb dc_sqrtrem(limb* sp, limb* np, nx_size_t n, limb* scratch) {
   if (n == 1) {
     limb r[2];
     sp[0] = sqrtrem_norm2(r, np[1], np[0]);
@@ -120,7 +111,7 @@ limb dc_sqrtrem(limb* sp, limb* np, nx_size_t n, bool approx, limb* scratch) {
   }
   nx_size_t l = n / 2, h = n - l;
   // High half: root s' in {sp + l, h}, remainder r' in {np + 2l, h} + q B^h.
-  limb q = dc_sqrtrem(sp + l, np + 2 * l, h, false, scratch);
+  limb q = dc_sqrtrem(sp + l, np + 2 * l, h, scratch);
   if (q != 0) nxn_sub_n(np + 2 * l, np + 2 * l, sp + l, h);  // no borrow: r' <= 2 s'
   // Q' = (r' B^l + a1) / s': l + 1 limbs, plus the unit moved out of r'.
   nxn_tdiv_qr(scratch, np + l, 0, np + l, n, sp + l, h);
@@ -129,7 +120,6 @@ limb dc_sqrtrem(limb* sp, limb* np, nx_size_t n, bool approx, limb* scratch) {
   nxn_rshift(sp, scratch, l, 1);
   sp[l - 1] |= q << 63;
   q >>= 1;  // q = 1 exactly when the low root part is B^l
-  if (approx && sp[0] > 1) return 0;
   limb c = 0;
   if (odd) c = nxn_add_n(np + l, np + l, sp + l, h);
   // r = u B^l + a0 - s0^2: the square goes to the consumed limbs above n.
@@ -182,34 +172,13 @@ nx_size_t nxn_sqrtrem(nx_ptr sp, nx_ptr rp, nx_srcptr np, nx_size_t nn) {
   bool odd = nn & 1;
   Scratch tmp;
 
-  if (rp == nullptr && nn >= sqrt_approx_min) {
-    // Root only: one more zero limb pair, so the root's low limb is padding.
-    // N is a square exactly when the padded number is (the padding is the
-    // square 4^k B^2).
-    nx_size_t pn = tn + 1;
-    limb* tp = ORVEK_TMP_LIMBS(tmp, 2 * pn);
-    limb* s2 = ORVEK_TMP_LIMBS(tmp, pn);
-    limb* scratch = ORVEK_TMP_LIMBS(tmp, pn / 2 + 2);
-    nx_size_t low = odd ? 3 : 2;
-    nxn_zero(tp, low);
-    if (c) nxn_lshift(tp + low, np, nn, 2 * c);
-    else nxn_copyi(tp + low, np, nn);
-    int k = c + (odd ? 32 : 0);
-    limb rc = dc_sqrtrem(s2, tp, pn, true, scratch);
-    if (k) nxn_rshift(sp, s2 + 1, tn, k);
-    else nxn_copyi(sp, s2 + 1, tn);
-    // A candidate with low limb >= 2 has a nonzero low limb either way.
-    if (s2[0] > 1) return 1;
-    return rc != 0 || !nxn_zero_p(tp, pn);
-  }
-
   limb* tp = ORVEK_TMP_LIMBS(tmp, 2 * tn);
   limb* scratch = ORVEK_TMP_LIMBS(tmp, tn / 2 + 2);
   if (odd) tp[0] = 0;
   if (c) nxn_lshift(tp + odd, np, nn, 2 * c);
   else nxn_copyi(tp + odd, np, nn);
   int k = c + (odd ? 32 : 0);
-  limb rc = dc_sqrtrem(sp, tp, tn, false, scratch);
+  limb rc = dc_sqrtrem(sp, tp, tn, scratch);
 
   if (k == 0) {
     if (rp == nullptr) return rc != 0 || !nxn_zero_p(tp, tn);
@@ -219,6 +188,12 @@ nx_size_t nxn_sqrtrem(nx_ptr sp, nx_ptr rp, nx_srcptr np, nx_size_t nn) {
   }
   // W = R' + s0 (2 S' - s0) = (N - s^2) 4^k, then W >> 2k.
   limb s0 = sp[0] & ((limb(1) << k) - 1);
+  if (rp == nullptr) {
+    // W = 0 exactly when R' = 0 and s0 = 0: both terms are nonnegative.
+    bool rem = rc != 0 || s0 != 0 || !nxn_zero_p(tp, tn);
+    nxn_rshift(sp, sp, tn, k);
+    return rem;
+  }
   limb* w = ORVEK_TMP_LIMBS(tmp, tn + 3);
   limb* d = ORVEK_TMP_LIMBS(tmp, tn + 1);
   d[tn] = nxn_lshift(d, sp, tn, 1);
@@ -238,7 +213,6 @@ nx_size_t nxn_sqrtrem(nx_ptr sp, nx_ptr rp, nx_srcptr np, nx_size_t nn) {
   }
   if (sh) nxn_rshift(wr, wr, wn, sh);
   wn = normalized_size(wr, wn);
-  if (rp == nullptr) return wn != 0;
   nxn_copyi(rp, wr, wn);
   return wn;
 }

@@ -6,7 +6,10 @@
 
 #include "support/support.hpp"
 
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace orvek::test {
 
@@ -51,6 +54,36 @@ inline ::testing::AssertionResult well_formed(nxf_srcptr x) {
   if (n > 0 && x->_nx_d[n - 1] == 0) return ::testing::AssertionFailure() << "top limb zero";
   if (n == 0 && x->_nx_fexp != 0) return ::testing::AssertionFailure() << "zero with exponent";
   return ::testing::AssertionSuccess();
+}
+
+// A random value of precision p with exponent in [e_lo, e_hi], either sign:
+// limbs of every shape, sometimes with low zero bits or a low zero limb
+// (trailing zeros must not matter) or only a top limb (integers).
+inline std::unique_ptr<F> random_float(Rng& rng, long p, long e_lo, long e_hi) {
+  auto x = std::make_unique<F>(p);
+  size_t n = 1 + rng.below(size_t(p) + 1);
+  Limbs v = random_normalized(rng, n, Shape::Mixed);
+  switch (rng.below(6)) {
+    case 0: if (n > 1) v[0] &= ~0ul << rng.below(64); break;
+    case 1: if (n > 1) v[0] = 0; break;
+    case 2: for (size_t i = 0; i + 1 < n; ++i) v[i] = 0; break;
+    default: break;
+  }
+  x->set(v, e_lo + long(rng.below(size_t(e_hi - e_lo + 1))), rng.below(2) == 0);
+  return x;
+}
+
+// Compares results with the oracle's lines, one per input line (shown on a
+// mismatch).
+inline void expect_lines(const std::string& input, const std::vector<std::string>& got,
+                         const std::vector<std::string>& want) {
+  ASSERT_EQ(want.size(), got.size());
+  std::istringstream lines(input);
+  std::string line;
+  for (size_t i = 0; i < got.size(); ++i) {
+    std::getline(lines, line);
+    EXPECT_EQ(got[i], want[i]) << line;
+  }
 }
 
 // Python helpers for the oracle programs: a float as (sign, M, n, e) from

@@ -248,13 +248,7 @@ TEST(FloatArith, AgainstExactArithmetic) {
     }
   }
   auto want = python(oracle_program(), in.str());
-  ASSERT_EQ(want.size(), got.size());
-  std::istringstream lines(in.str());
-  std::string line;
-  for (size_t i = 0; i < got.size(); ++i) {
-    std::getline(lines, line);
-    EXPECT_EQ(got[i], want[i]) << line;
-  }
+  expect_lines(in.str(), got, want);
 }
 
 // Subtraction's cancellation rules and addition's carries, by their limbs.

@@ -12,16 +12,6 @@ using namespace orvek::test;
 
 namespace {
 
-std::unique_ptr<F> random_float(Rng& rng, long p, long e_lo, long e_hi) {
-  auto x = std::make_unique<F>(p);
-  size_t n = 1 + rng.below(size_t(p) + 1);
-  Limbs v = random_normalized(rng, n, Shape::Mixed);
-  if (rng.below(4) == 0)
-    for (size_t i = 0; i + 1 < n; ++i) v[i] = 0;  // integral more often
-  x->set(v, e_lo + long(rng.below(size_t(e_hi - e_lo + 1))), rng.below(2) == 0);
-  return x;
-}
-
 int sign(int c) { return (c > 0) - (c < 0); }
 
 }  // namespace

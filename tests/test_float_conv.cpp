@@ -13,14 +13,6 @@ using namespace orvek::test;
 
 namespace {
 
-std::unique_ptr<F> random_float(Rng& rng, long p, long e_lo, long e_hi) {
-  auto x = std::make_unique<F>(p);
-  size_t n = 1 + rng.below(size_t(p) + 1);
-  x->set(random_normalized(rng, n, Shape::Mixed), e_lo + long(rng.below(size_t(e_hi - e_lo + 1))),
-         rng.below(2) == 0);
-  return x;
-}
-
 std::string hexfloat(double d) {
   std::ostringstream s;
   s << std::hexfloat << d;
@@ -167,13 +159,7 @@ for line in sys.stdin:
     s = s.rstrip("0")
     print(("-" if x < 0 else "") + s, E)
 )PY", in.str());
-  std::istringstream lines(in.str());
-  std::string line;
-  ASSERT_EQ(want.size(), got.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    std::getline(lines, line);
-    EXPECT_EQ(got[i], want[i]) << line;
-  }
+  expect_lines(in.str(), got, want);
 }
 
 TEST(FloatStr, DigitEdges) {
@@ -265,13 +251,7 @@ for line in sys.stdin:
     else: ok = abs(r - x) <= abs(x) * 4 * Fraction(B) ** (-p)
     print("ok" if ok else "bad %s %s" % (float(r), float(x)))
 )PY", in.str());
-  std::istringstream lines(in.str());
-  std::string line;
-  ASSERT_EQ(want.size(), got.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    std::getline(lines, line);
-    EXPECT_EQ(got[i], want[i]) << line;
-  }
+  expect_lines(in.str(), got, want);
 }
 
 TEST(FloatStr, ParseEdgesAndErrors) {

@@ -3,7 +3,10 @@
 // the C library's sscanf, the return-value rules and both sources.
 #include "integer_support.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -56,7 +59,8 @@ TEST(FormatScan, IntegerDirectives) {
     nxz_set_si(z, 777);
     int n = -1;
     const std::string f = std::string(c.format) + "%n";
-    EXPECT_EQ(onx_sscanf(c.input, f.c_str(), z.get(), &n), c.result) << c.format << " on " << c.input;
+    EXPECT_EQ(onx_sscanf(c.input, f.c_str(), z.get(), &n), c.result)
+        << c.format << " on " << c.input;
     EXPECT_EQ(dec(z), c.want) << c.format << " on " << c.input;
     EXPECT_EQ(n, c.consumed) << c.format << " on " << c.input;
   }
@@ -97,6 +101,9 @@ TEST(FormatScan, ReturnValueRules) {
   EXPECT_EQ(onx_sscanf("x%y3", "x%%y%Zd", a.get()), 1);
   EXPECT_EQ(dec(a), "3");
   EXPECT_EQ(onx_sscanf("x %y3", "x%%y%Zd", a.get()), 0);
+  // Literal bytes above 127 (here UTF-8) match themselves.
+  EXPECT_EQ(onx_sscanf("\xc3\xa9=8", "\xc3\xa9=%Zd", a.get()), 1);
+  EXPECT_EQ(dec(a), "8");
   // An unknown directive is dropped; a format ending inside one stops.
   EXPECT_EQ(onx_sscanf("4", "%k%Zd", a.get()), 1);
   EXPECT_EQ(onx_sscanf("4", "%Zd%5", a.get()), 1);
@@ -235,10 +242,47 @@ TEST(FormatScan, LongInputUsesHooksOnly) {
     EXPECT_EQ(onx_sscanf("-", "%Zd", z.get()), 0);
     nxz_set_str(want, ("0x" + digits).c_str(), 0);
     EXPECT_EQ(nxz_cmp(z, want), 0);
+    // A width that cuts a long run of digits past a growth step of the text.
+    int n = 0;
+    EXPECT_EQ(onx_sscanf(digits.c_str(), "%600Zd%n", z.get(), &n), 1);
+    nxz_set_str(want, digits.substr(0, 600).c_str(), 10);
+    EXPECT_EQ(nxz_cmp(z, want), 0);
+    EXPECT_EQ(n, 600);
+    // The same number from a stream, which is read one character at a time.
+    FILE* f = std::tmpfile();
+    std::fputs(("-" + digits + "!").c_str(), f);
+    std::rewind(f);
+    EXPECT_EQ(onx_fscanf(f, "%Zd%n", z.get(), &n), 1);
+    EXPECT_EQ(n, int(digits.size()) + 1);
+    EXPECT_EQ(std::fgetc(f), '!');
+    std::fclose(f);
+    nxz_set_str(want, ("-" + digits).c_str(), 10);
+    EXPECT_EQ(nxz_cmp(z, want), 0);
   }
   // The text buffer grew by 512-byte steps through the reallocation hook.
   EXPECT_GE(mem.allocations(), digits.size() / 512);
   EXPECT_EQ(mem.live_blocks(), 0u);
+}
+
+// onx_scanf reads the standard input and onx_printf writes the standard
+// output (in a child, whose standard input is a file).
+TEST(FormatScan, StandardStreams) {
+  auto r = run_in_child([] {
+    FILE* in = std::tmpfile();
+    std::fputs("  123456789012345678901234567890 ff rest\n", in);
+    std::rewind(in);
+    dup2(fileno(in), 0);
+    Z a, b;
+    const int got = onx_scanf("%Zd %Zx", a.get(), b.get());
+    onx_printf("%d|%Zd|%#Zx|%s\n", got, a.get(), b.get(), "end");
+    char rest[8] = {};
+    std::scanf("%7s", rest);
+    std::printf("%s\n", rest);
+    std::fflush(stdout);
+    std::exit(0);
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.out, "2|123456789012345678901234567890|0xff|end\nrest\n");
 }
 
 }  // namespace

@@ -115,8 +115,7 @@ TEST(Sqrt, LimbVectorsAgainstPython) {
 
 // Exact squares, one below and one above them, at the sizes where the
 // padding of each path differs (odd and even sizes, every top shift): the
-// root-only flag must tell the square exactly, including the padded path's
-// candidate with low limb 1.
+// root-only flag must tell the square exactly.
 TEST(Sqrt, SquaresAndNeighbours) {
   Rng rng(77);
   for (size_t sn : {1, 2, 3, 4, 5, 6, 9, 17, 40, 150}) {
@@ -429,6 +428,27 @@ TEST(PerfectPower, Cases) {
     cases.push_back({hex_of(a), true});
     nxz_add_ui(a, a, 2);
     cases.push_back({hex_of(a), false});
+  }
+  // Known factors (twos, small primes) and a large prime share the
+  // exponent, so only the exponents dividing it are searched; the sign
+  // needs the odd one among them.
+  {
+    Z b;
+    nxz_set_ui(b, 2305843009213693951ul);  // 2^61 - 1
+    nxz_pow_ui(b, b, 6);
+    nxz_mul_ui(b, b, 64 * 729);
+    cases.push_back({hex_of(b), true});
+    nxz_neg(b, b);
+    cases.push_back({hex_of(b), true});
+    nxz_set_ui(b, 2305843009213693951ul);
+    nxz_pow_ui(b, b, 4);
+    nxz_mul_ui(b, b, 16 * 81);
+    nxz_neg(b, b);
+    cases.push_back({hex_of(b), false});
+    nxz_set_ui(b, 2305843009213693951ul);
+    nxz_pow_ui(b, b, 5);
+    nxz_neg(b, b);
+    cases.push_back({hex_of(b), true});
   }
   for (auto& c : cases) {
     Z u(c.u);

@@ -5,7 +5,8 @@
  *   addmul_1, addmul_1c   two chains (adox for the high halves, adcx for rp)
  *   submul_1, submul_1c   two passes per block with one flag (sbb writes OF)
  *   mul_basecase, sqr_basecase, mullo_basecase
- *                         two-row passes with two chains
+ *                         two-row passes with two chains (mul_basecase
+ *                         with un <= 8: one addmul_1 row at a time)
  *
  * Contracts, registers and cycle counts are with the bodies in
  * kernels/x86_64/mulx_*.inc.
@@ -20,7 +21,8 @@
 MUL_1		NAME(mul_1), NAME(mul_1c), adcx
 ADDMUL_1_ADX	NAME(addmul_1), NAME(addmul_1c)
 ADDSUBMUL_1_2P	NAME(submul_1), NAME(submul_1c), sbb, adcx
-MUL_BASECASE_2R	NAME(mul_basecase), .L__orvek_onxn_mul_1_zen_in, AM2_PASS
+MUL_BASECASE_2R	NAME(mul_basecase), .L__orvek_onxn_mul_1_zen_in, AM2_PASS, .Lzen_mul_rows
+MUL_BASECASE_ROWS_ADX .Lzen_mul_rows
 SQR_BASECASE_2R	NAME(sqr_basecase), .L__orvek_onxn_mul_1_zen_in, AM2_PASS, SQR_DIAG_ADX
 MULLO_BASECASE_2R NAME(mullo_basecase), AM2_PASS
 
