@@ -24,3 +24,14 @@ int main() {
 CPP
 g++ -std=c++17 -Wall -Wextra -Werror -pedantic -I"$src/include" "$out/use.cpp" "$build/liborvek.a" -o "$out/use"
 "$out/use"
+
+# The README's C++ example, compiled as C++17, prints what the README says.
+awk '/^```cpp$/ {on = 1; next} /^```$/ {on = 0} on' "$src/README.md" > "$out/readme.cpp"
+g++ -std=c++17 -Wall -Werror -I"$src/include" "$out/readme.cpp" "$build/liborvek.a" -o "$out/readme"
+got=$("$out/readme")
+want="1 1 0xffffffffffffffffffffffffffffff61
+0.141421356237309504880168872420969807857e1 1"
+if [ "$got" != "$want" ]; then
+  echo "README C++ example printed: $got"
+  exit 1
+fi
