@@ -190,9 +190,12 @@ void nxn_tdiv_qr(nx_ptr qp, nx_ptr rp, nx_size_t qxn, nx_srcptr np, nx_size_t nn
       rp[0] = nxn_divrem_1(qp, 0, np, nn, dp[0]);
       return;
     case 2: {
+      // A normalised divisor divides a copy of N as it is (nn limbs); the
+      // shifted numerator of the other case needs one limb more.
       Scratch tmp;
-      limb* n2p = ORVEK_TMP_LIMBS(tmp, nn + 1);
-      if (dp[1] >> 63) {
+      bool normalised = dp[1] >> 63;
+      limb* n2p = ORVEK_TMP_LIMBS(tmp, normalised ? nn : nn + 1);
+      if (normalised) {
         nxn_copyi(n2p, np, nn);
         qp[nn - 2] = nxn_divrem_2(qp, 0, n2p, nn, dp);
         rp[0] = n2p[0];

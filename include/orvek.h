@@ -1697,8 +1697,8 @@ ORVEK_API nx_size_t nxn_fft_next_size(nx_size_t pl, int k);
 ORVEK_API nx_limb_t nxn_mul_fft(nx_ptr op, nx_size_t pl, nx_srcptr ap, nx_size_t an,
                                 nx_srcptr bp, nx_size_t bn, int k);
 /* {rp, rn} = {ap, an} * {bp, bn} mod (B^rn - 1), 0 < bn <= an <= rn; when
- * an + bn < rn only the an + bn limbs of the (then unwrapped) product are
- * written. A zero residue may come out as B^rn - 1 when an + bn > rn. tp holds
+ * an + bn < rn this is the unwrapped product, zero above its an + bn limbs.
+ * A zero residue may come out as B^rn - 1 when an + bn > rn. tp holds
  * rn + 4 limbs, plus rn/2 when an > rn/2, or rn when also bn > rn/2. rp overlaps
  * neither the operands nor tp. */
 ORVEK_API void nxn_mulmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an,

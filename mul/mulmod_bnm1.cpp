@@ -15,8 +15,9 @@
 // which puts B^2n = 1 too much into R: one is subtracted at the bottom.
 //
 // Odd and small sizes use one full product folded once. When an + bn < rn
-// the product does not wrap, R is the product itself, and only its an + bn
-// limbs are written.
+// the product does not wrap and R is the product itself; the internal forms
+// write only its an + bn limbs, and the entry points clear the limbs above
+// it, so that {rp, rn} always holds the residue.
 #include "mul/fft.hpp"
 
 using namespace orvek;
@@ -175,10 +176,12 @@ void nxn_bc_mulmod_bnm1(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t rn, nx_
 void nxn_mulmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an, nx_srcptr bp,
                      nx_size_t bn, nx_ptr tp) {
   mulmod_bnm1<false>(rp, rn, ap, an, bp, bn, tp);
+  if (an + bn < rn) nxn_zero(rp + an + bn, rn - an - bn);
 }
 
 void nxn_sqrmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an, nx_ptr tp) {
   mulmod_bnm1<true>(rp, rn, ap, an, ap, an, tp);
+  if (2 * an < rn) nxn_zero(rp + 2 * an, rn - 2 * an);
 }
 
 namespace {

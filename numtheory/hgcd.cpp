@@ -221,8 +221,7 @@ nx_size_t hgcd_matrix_apply(const nx_hgcd_matrix_t* M, limb* ap, limb* bp, nx_si
   Scratch mtmp;
   limb* mp = ORVEK_TMP_LIMBS(mtmp, 2 * k + 4);
   auto prod = [&](limb* r, const limb* x, nx_size_t xn, const limb* e, nx_size_t en) {
-    nxn_zero(r, k);
-    if (xn == 0 || en == 0) return;
+    if (xn == 0 || en == 0) return nxn_zero(r, k);
     if (xn >= en)
       nxn_mulmod_bnm1(r, k, x, xn, e, en, mp);
     else

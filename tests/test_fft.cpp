@@ -206,8 +206,9 @@ TEST(MulFft, ConsistencyChecks) {
 // Wrap-around products modulo B^rn - 1.
 
 // Runs nxn_mulmod_bnm1 (or the square) with exactly the documented scratch
-// and checks the residue and that nothing past min(rn, an + bn) limbs of rp
-// is written.
+// on a result area filled with a sentinel, and checks the residue over all
+// rn limbs (zero above a product shorter than rn) and that nothing past rn
+// limbs is written.
 void check_mulmod(const Limbs& a, const Limbs& b, size_t rn, bool square, const std::string& what) {
   const size_t an = a.size(), bn = square ? an : b.size();
   const size_t keep = std::min(rn, an + bn);
@@ -219,8 +220,8 @@ void check_mulmod(const Limbs& a, const Limbs& b, size_t rn, bool square, const 
   else
     nxn_mulmod_bnm1(rp.data(), rn, a.data(), an, b.data(), bn, tp.data());
   ASSERT_EQ(tp[itch], 0x99u) << what << ": scratch overrun";
-  for (size_t i = keep; i <= rn; ++i) ASSERT_EQ(rp[i], 0x77u) << what << ": limb " << i << " written";
-  std::fill(rp.begin() + keep, rp.end(), 0);
+  ASSERT_EQ(rp[rn], 0x77u) << what << ": limb rn written";
+  for (size_t i = keep; i < rn; ++i) ASSERT_EQ(rp[i], 0u) << what << ": stale limb " << i << " above the product";
   rp.resize(rn);
   Limbs want = ref_mod_bnm1(square ? ref_mul(a, a) : ref_mul(a, b), rn);
   if (an + bn < rn)
