@@ -487,6 +487,21 @@ ORVEK_API void nxz_powm_sec(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m)
 /* ========================================================================
  * Integer Jacobi, Legendre and Kronecker symbols
  * ====================================================================== */
+#define nxz_jacobi __orvek_onxz_jacobi
+#define nxz_legendre __orvek_onxz_legendre
+#define nxz_kronecker_si __orvek_onxz_kronecker_si
+#define nxz_kronecker_ui __orvek_onxz_kronecker_ui
+#define nxz_si_kronecker __orvek_onxz_si_kronecker
+#define nxz_ui_kronecker __orvek_onxz_ui_kronecker
+/* The Kronecker symbol K(a/b) of any two integers (-1, 0 or 1); it is the
+ * Jacobi symbol for odd b > 0 and the Legendre symbol for an odd prime b,
+ * which nxz_legendre does not check. */
+ORVEK_API int nxz_jacobi(nxz_srcptr a, nxz_srcptr b);
+ORVEK_API int nxz_legendre(nxz_srcptr a, nxz_srcptr p);
+ORVEK_API int nxz_kronecker_si(nxz_srcptr a, long b);
+ORVEK_API int nxz_kronecker_ui(nxz_srcptr a, unsigned long b);
+ORVEK_API int nxz_si_kronecker(long a, nxz_srcptr b);
+ORVEK_API int nxz_ui_kronecker(unsigned long a, nxz_srcptr b);
 
 /* ========================================================================
  * Integer roots, perfect powers and factor removal
@@ -2083,6 +2098,9 @@ ORVEK_API nx_size_t nxn_matrix22_mul_itch(nx_size_t rn, nx_size_t mn);
  * Jacobi symbols
  * ====================================================================== */
 #define onx_jacobi_table __orvek_onx_jacobi_table
+#define nxn_jacobi_base __orvek_onxn_jacobi_base
+#define nxn_jacobi_2 __orvek_onxn_jacobi_2
+#define nxn_jacobi_n __orvek_onxn_jacobi_n
 #define nxn_hgcd_jacobi __orvek_onxn_hgcd_jacobi
 #define nxn_hgcd2_jacobi __orvek_onxn_hgcd2_jacobi
 
@@ -2097,6 +2115,14 @@ typedef struct nx_hgcd_jacobi_ctx_t {
   unsigned *bitsp;
 } nx_hgcd_jacobi_ctx_t;
 
+/* (-1)^(bit 1 of bit) (a/b) for one-limb a and odd b; 0 when a = 0 or
+ * gcd(a, b) > 1 (also for b = 1). */
+ORVEK_API int nxn_jacobi_base(nx_limb_t a, nx_limb_t b, int bit);
+/* (-1)^(bit 0 of bit) ({ap, 2}/{bp, 2}) for odd b; reads only. */
+ORVEK_API int nxn_jacobi_2(nx_srcptr ap, nx_srcptr bp, unsigned bit);
+/* The symbol that the Jacobi state `bits` (0 .. 15) describes for the
+ * n-limb a and odd b, not both top limbs zero; destroys both. */
+ORVEK_API int nxn_jacobi_n(nx_ptr ap, nx_ptr bp, nx_size_t n, unsigned bits);
 /* nxn_hgcd and nxn_hgcd2, advancing the Jacobi state over every quotient. */
 ORVEK_API nx_size_t nxn_hgcd_jacobi(nx_ptr ap, nx_ptr bp, nx_size_t n, nx_hgcd_matrix_t *M,
                                     unsigned *bitsp, nx_ptr tp);

@@ -86,12 +86,35 @@ int nxn_fib2m(nx_ptr fp, nx_ptr f1p, nx_srcptr ep, nx_size_t en, nx_srcptr mp, n
   nxn_sqr(msq, mp, mn);
   msq[2 * mn] = 0;
 
-  // (F_k, F_(k-1)) = (1, 0) for the leading bit of e, k = 1.
-  nxn_zero(fp, mn);
-  nxn_zero(f1p, mn);
-  fp[0] = 1;
-  bool k_odd = true;
-  nx_bits_t bit = nx_bits_t(64) * nx_bits_t(en) - nx_bits_t(clz(ep[en - 1])) - 1;
+  // The longest leading bit string j of e with j <= 92 mn gives F_j and
+  // F_(j-1) exactly, within mn limbs (F_92 < B).
+  const nx_bits_t ebits = nx_bits_t(64) * nx_bits_t(en) - nx_bits_t(clz(ep[en - 1]));
+  const unsigned long limit = mn > nx_size_t(~0ul / 92) ? ~0ul : 92ul * (unsigned long)mn;
+  unsigned long j = 0;
+  nx_bits_t bit = ebits;
+  while (bit > 0) {
+    const unsigned long next = (j << 1) | ((ep[(bit - 1) / 64] >> ((bit - 1) % 64)) & 1);
+    if (j > (limit >> 1) || next > limit) break;
+    j = next;
+    --bit;
+  }
+  {
+    const nx_size_t room = nx_size_t(j / 32 * 23 / 64 + 4);
+    limb* f = ORVEK_TMP_LIMBS(tmp, room);
+    limb* f1 = ORVEK_TMP_LIMBS(tmp, room);
+    const nx_size_t size = nxn_fib2_ui(f, f1, j);
+    nxn_zero(fp, mn);
+    nxn_zero(f1p, mn);
+    nxn_copyi(fp, f, size);
+    nxn_copyi(f1p, f1, size);
+    if (size == mn) {  // may still be m or more
+      nxn_copyi(a, fp, mn);
+      reduce(fp, qp, a, mn, mp, mn);
+      nxn_copyi(a, f1p, mn);
+      reduce(f1p, qp, a, mn, mp, mn);
+    }
+  }
+  bool k_odd = j & 1;
   while (bit-- > 0) {
     const bool one = (ep[bit / 64] >> (bit % 64)) & 1;
     nxn_sqr(a, fp, mn);   // A = F_k^2

@@ -36,8 +36,8 @@ struct TrialClass {
   double inv_log2_next;
 };
 constexpr TrialClass trial_classes[3] = {
-    {20, 100, 0.109945722819362},
-    {100, 500, 0.0847016403115322},
+    {perfpow_trial_small_max, 100, 0.109945722819362},
+    {perfpow_trial_medium_max, 500, 0.0847016403115322},
     {nx_size_t(1) << 62, 1000, 0.0772048195144415},
 };
 

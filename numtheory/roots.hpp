@@ -1,11 +1,23 @@
 // Internal declarations of the roots family (square roots, k-th roots,
-// perfect squares and powers, trial division, factor removal): its size
-// rules and the one- and two-limb root helpers shared by its files.
+// perfect squares and powers, trial division, factor removal, the prime
+// sieves): its size rules and the helpers shared by its files.
 #pragma once
 
 #include "frame/frame.hpp"
 
 namespace orvek {
+
+// ---------------------------------------------------------------------------
+// Size rules.
+
+// The perfect-power test's trial-division budget by operand size (limbs):
+// 100 primes up to this size, 500 up to the next, 1000 beyond.
+constexpr nx_size_t perfpow_trial_small_max = 20;
+constexpr nx_size_t perfpow_trial_medium_max = 100;
+
+// The bit sieve works in blocks of this many limbs once it has at least
+// twice as many; below that it is one block.
+constexpr nx_size_t sieve_block_limbs = 2048;
 
 // ---------------------------------------------------------------------------
 // Square roots of one and two limbs.

@@ -565,6 +565,7 @@ TEST(Rational, TextAndStreams) {
       {"ff/-a", 16, 0, "255/-10"}, {"-12", 10, 0, "-12"},   {"0x10/0b11", 0, 0, "16/3"},
       {"5/0", 10, 0, "5/0"},      {"", 10, -1, "7/9"},      {"1/2/3", 10, -1, "7/9"},
   };
+  MemoryCheck mem;  // the text and stream readers release what they take, at its size
   for (auto& s : sets) {
     Q y("7/9");
     EXPECT_EQ(nxq_set_str(y, s.text, s.base), s.ret) << s.text;

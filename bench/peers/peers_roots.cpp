@@ -107,8 +107,9 @@ int main(int argc, char** argv) {
   if (argc > 1) start_python(argv[1]);
   std::printf("%-12s %8s %12s %8s  %10s %10s %10s\n", "operation", "size", "orvek s", "mul_n",
               "libtommath", "Boost", "Python");
-  for (size_t d : {1000, 10000}) bench_sqrt(d, true);
-  for (size_t d : {100000, 1000000}) bench_sqrt(d, false);
+  // libtommath and Boost take minutes at 10^6 digits.
+  for (size_t d : {1000, 10000, 100000}) bench_sqrt(d, true);
+  bench_sqrt(1000000, false);
   for (unsigned long n : {1000ul, 10000ul, 100000ul}) bench_fac(n, true);
   bench_fac(1000000, false);
   bench_other();
