@@ -45,16 +45,18 @@ void BM_pow(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_pow, nxz_powm)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_pow, nxz_powm_sec)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
-#ifdef nxz_invert
 void BM_nxz_invert(benchmark::State& state) {
   Operands o(state.range(0));
+  nxz_t g;  // a base prime to m
+  nxz_init(g);
+  for (nxz_gcd(g, o.b, o.m); nxz_cmp_ui(g, 1) != 0; nxz_gcd(g, o.b, o.m)) nxz_add_ui(o.b, o.b, 1);
+  nxz_clear(g);
   for (auto _ : state) {
     benchmark::DoNotOptimize(nxz_invert(o.r, o.b, o.m));
   }
   state.SetLabel(std::to_string(state.range(0)) + " bits");
 }
 BENCHMARK(BM_nxz_invert)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
-#endif
 
 // The limb-level power at sizes around the reduction switches.
 void BM_nxn_powm(benchmark::State& state) {

@@ -9,7 +9,7 @@
 // is below Mo 2^k = M. Mo^-1 mod 2^k comes from the 2-adic inverse.
 //
 // A negative base: (-b)^e = b^e for even e, -(b^e) for odd e, taken as
-// M - r when r != 0.
+// M - r when r != 0. A negative exponent raises the inverse of b.
 #include "integer/integer.hpp"
 
 #include <algorithm>
@@ -141,6 +141,15 @@ void nxz_powm(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m) {
     nxz_set_ui(r, n == 1 && z_limbs(m)[0] == 1 ? 0 : 1);
     return;
   }
-  if (es < 0) onx_divide_by_zero();  // no inverse route here
-  powm_positive(r, b, z_limbs(e), es, m);
+  if (es > 0) {
+    powm_positive(r, b, z_limbs(e), es, m);
+    return;
+  }
+  // b^-|e| = (b^-1)^|e|; no inverse is a division by zero. (r is written
+  // only after the exponent's limbs are last read, so r may be e.)
+  nxz_t inv;
+  nxz_init2(inv, nx_bits_t(n + 1) * limb_bits);
+  if (!nxz_invert(inv, b, m)) onx_divide_by_zero();
+  powm_positive(r, inv, z_limbs(e), -es, m);
+  nxz_clear(inv);
 }

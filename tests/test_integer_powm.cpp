@@ -1,6 +1,6 @@
 // Modular powers of integers against Python's pow(b, e, |m|): signed bases
 // (zero, b >= m, negative with odd and even e), exponents 0, 1, small,
-// several limbs, moduli 1, 2, odd of one to three limbs, even with the power
+// several limbs, negative (through the inverse), moduli 1, 2, odd of one to three limbs, even with the power
 // of two below, at and above one limb, pure powers of two and unnormalised
 // moduli for the word-exponent form around its switch to the general one;
 // every aliasing of the result with an operand; division by zero.
@@ -14,10 +14,14 @@ using namespace orvek::test;
 
 namespace {
 
+// "none" where a negative exponent meets a base without an inverse.
 const char* const kPowOracle =
     "for line in sys.stdin:\n"
     "    b, e, m = (int(t, 16) for t in line.split())\n"
-    "    print(hex(pow(b, e, abs(m))))\n";
+    "    try:\n"
+    "        print(hex(pow(b, e, abs(m))))\n"
+    "    except ValueError:\n"
+    "        print('none')\n";
 
 struct Copy : Z {
   explicit Copy(nxz_srcptr v) { nxz_set(z, v); }
@@ -46,9 +50,11 @@ std::vector<std::string> moduli(Rng& rng, bool odd_only) {
 }
 
 std::vector<std::string> exponents(Rng& rng) {
-  std::vector<std::string> v = {"0x0", "0x1", "0x2", "0x3", "0x13", "0x14", "0x41"};
+  std::vector<std::string> v = {"0x0", "0x1", "0x2", "0x3", "0x13", "0x14", "0x41", "-0x1", "-0x2",
+                                "-0x7"};
   v.push_back(hex_of_limbs(random_normalized(rng, 1), false));
   v.push_back(hex_of_limbs(random_normalized(rng, 2, Shape::Sparse), false));
+  v.push_back(hex_of_limbs(random_normalized(rng, 2), true));
   return v;
 }
 
@@ -72,7 +78,10 @@ void check_pow(PowOp op, const char* name, bool odd_only, uint64_t seed) {
       }
   auto want = python(kPowOracle, in.str());
   ASSERT_EQ(want.size(), rows.size());
+  size_t inverted = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
+    if (want[i] == "none") continue;  // division by zero: see below
+    inverted += rows[i].e[0] == '-';
     Z b(rows[i].b), e(rows[i].e), m(rows[i].m), junk("-0x1234567890abcdef1234567890abcdef"), r;
     nxz_set(r, junk);
     std::string at = std::string(name) + "(" + rows[i].b + ", " + rows[i].e + ", " + rows[i].m + ")";
@@ -91,12 +100,13 @@ void check_pow(PowOp op, const char* name, bool odd_only, uint64_t seed) {
       EXPECT_EQ(hex_of(m2), want[i]) << at << " r=m";
     }
     // The word-exponent form on the same rows.
-    if (op == nxz_powm && nxz_sizeinbase(e, 2) <= 64) {
+    if (op == nxz_powm && rows[i].e[0] != '-' && nxz_sizeinbase(e, 2) <= 64) {
       Z r2;
       nxz_powm_ui(r2, b, nxz_getlimbn(e, 0), m);
       EXPECT_EQ(hex_of(r2), want[i]) << "powm_ui " << at;
     }
   }
+  EXPECT_GT(inverted, 50u) << "negative exponents with an inverse";
 }
 
 TEST(IntegerPowm, AnyModulusAgainstPython) { check_pow(nxz_powm, "powm", false, 0x90a1); }
@@ -134,11 +144,15 @@ TEST(IntegerPowm, WordExponentsAroundTheSwitch) {
   }
 }
 
-TEST(IntegerPowm, ZeroModulusIsADivisionByZero) {
+TEST(IntegerPowm, ZeroModulusOrNoInverseIsADivisionByZero) {
   std::function<void()> calls[] = {
       [] { Z r, b("0x3"), e("0x5"), m; nxz_powm(r, b, e, m); },
       [] { Z r, b("0x3"), m; nxz_powm_ui(r, b, 5, m); },
       [] { Z r, b("0x3"), m; nxz_powm_ui(r, b, 50, m); },
+      // Negative exponents of bases without an inverse.
+      [] { Z r, b("0x6"), e("-0x1"), m("0x9"); nxz_powm(r, b, e, m); },
+      [] { Z r, b, e("-0x3"), m("0x7"); nxz_powm(r, b, e, m); },
+      [] { Z r, b("0x4"), e("-0x2"), m("-0x10000000000000000"); nxz_powm(r, b, e, m); },
   };
   for (size_t i = 0; i < std::size(calls); ++i) {
     auto res = run_in_child(calls[i]);

@@ -2,7 +2,8 @@
 // exponent and odd modulus of 1024, 2048 and 4096 bits (OpenSSL BN_mod_exp,
 // libtommath mp_exptmod, Boost powm, Python's pow), the side-channel-silent
 // form beside OpenSSL's BN_mod_exp_mont_consttime, and the inverse of b
-// modulo m. Times are each peer's as a multiple of orvek's (above 1: orvek
+// modulo m (libtommath mp_invmod, OpenSSL BN_mod_inverse, Python's
+// pow(b, -1, m); Boost has none, its column shows 0). Times are each peer's as a multiple of orvek's (above 1: orvek
 // is faster).
 #include "peers_common.hpp"
 
@@ -40,12 +41,19 @@ void bench_powm(size_t bits) {
               sc / os, "-", os / o);
   std::fflush(stdout);
 
-#ifdef nxz_invert
+  // A base prime to m for the inverse.
+  nxz_t g;
+  nxz_init(g);
+  for (nxz_gcd(g, b.v, m.v); nxz_cmp_ui(g, 1) != 0; nxz_gcd(g, b.v, m.v)) nxz_add_ui(b.v, b.v, 1);
+  nxz_clear(g);
+  char* hex = nxz_get_str(nullptr, 16, b.v);
+  Tom tb2(hex, 16);
+  Ssl sb2(hex, 16);
+  std::free(hex);
   double oi = best([&] { nxz_invert(r.v, b.v, m.v); });
-  double ti = best([&] { (void)!mp_invmod(&tb.v, &tm.v, &tr.v); });
-  double si = best([&] { BN_mod_inverse(sr.v, sb.v, sm.v, ctx); });
+  double ti = best([&] { (void)!mp_invmod(&tb2.v, &tm.v, &tr.v); });
+  double si = best([&] { BN_mod_inverse(sr.v, sb2.v, sm.v, ctx); });
   row("invert", bits, oi, ti, 0, si, python_time("invert", bits));
-#endif
 }
 
 }  // namespace
