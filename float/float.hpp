@@ -15,6 +15,15 @@
 
 namespace orvek {
 
+static_assert(sizeof(nxf_struct) == 24 && offsetof(nxf_struct, _nx_fexp) == 8 &&
+              offsetof(nxf_struct, _nx_d) == 16, "float record layout");
+
+// Guard limbs of text output: the value is taken to the limbs that the
+// requested digits need plus f_str_guard_limbs, and the powers of the base
+// that scale it to f_str_power_extra_limbs more than that.
+constexpr nx_size_t f_str_guard_limbs = 2;
+constexpr nx_size_t f_str_power_extra_limbs = 3;
+
 // Smallest precision in limbs, and the limb count for a request in bits:
 // p = floor((max(53, bits) + 127) / 64).
 constexpr nx_size_t f_min_prec = 2;

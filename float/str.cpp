@@ -113,12 +113,12 @@ char* nxf_get_str(char* buf, nx_expo_t* expp, int base, size_t n_digits, nxf_src
   if (n == 0) {
     *expp = 0;
   } else {
-    nx_size_t t = limbs_for_digits(n_digits, base) + 2;
+    nx_size_t t = limbs_for_digits(n_digits, base) + f_str_guard_limbs;
     nx_expo_t e = f_exp(u);
     nx_size_t an = n < t ? n : t;
     const limb* ap = u->_nx_d + (n - an);
     Scratch tmp;
-    nx_size_t limit = t + 3;
+    nx_size_t limit = t + f_str_power_extra_limbs;
     limb* pw = ORVEK_TMP_LIMBS(tmp, limit + 1);
     limb* tp = ORVEK_TMP_LIMBS(tmp, 2 * (limit + 1));
     nx_size_t ign;

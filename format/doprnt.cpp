@@ -25,9 +25,6 @@
 namespace orvek {
 namespace {
 
-enum Justify { JUSTIFY_NONE = 0, JUSTIFY_LEFT = 1, JUSTIFY_RIGHT = 2, JUSTIFY_INTERNAL = 3 };
-enum Prefix { PREFIX_ALWAYS = 1, PREFIX_NEVER = 2, PREFIX_NONZERO = 3 };
-
 void reset_params(onx_print_params_t& p) {
   p.base = 10;
   p.style = 0;
@@ -41,14 +38,6 @@ void reset_params(onx_print_params_t& p) {
   p.keep_trailing = 1;
   p.sign_char = 0;
   p.width = 0;
-}
-
-// The prefix text of a base ("0x", "0X", "0" or none).
-const char* prefix_of(int base) {
-  if (base == 16) return "0x";
-  if (base == -16) return "0X";
-  if (base == 8) return "0";
-  return "";
 }
 
 // Stores the count of an "n" directive through the pointer (and, for "N",
@@ -115,7 +104,7 @@ int onx_doprnt_integer(const onx_print_funs_t* funs, void* state, const onx_prin
   const char* num_prefix = "";
   const char* den_prefix = "";
   if (p->base_prefix != PREFIX_NEVER) {
-    num_prefix = den_prefix = prefix_of(p->base);
+    num_prefix = den_prefix = base_prefix_text(p->base);
     if (p->base_prefix == PREFIX_NONZERO) {
       // A zero keeps no "0x"; its octal "0" stays only as its lone digit.
       if (s[0] == '0' || (s[0] == '\0' && p->base != 8)) num_prefix = "";
@@ -172,7 +161,7 @@ int onx_doprnt(const onx_print_funs_t* funs, void* state, const char* orig_fmt, 
   while (!failed && (f = std::strchr(f, '%')) != nullptr) {
     char* const start = f++;
     reset_params(param);
-    int type = 0;
+    int type = 0;  // the type letter; "hh" is kept as 'H' and "ll" as 'm'
     bool to_precision = false;  // digits and "*" go to the precision after "."
     bool has_point = false;
     bool zero_flag = false;

@@ -356,7 +356,7 @@ int scan_format(Scan& sc, const char* fmt, char* buf, ArgList& args) {
 
     // A directive.
     const char* const start = f++;
-    int type = 0;
+    int type = 0;  // the type letter; "hh" is kept as 'H' and "ll" as 'L'
     bool suppress = false;
     int width = 0;
     int base = -1;   // -1: not a number directive

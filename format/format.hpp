@@ -15,10 +15,25 @@ constexpr size_t asprintf_initial = 256;
 // Smallest half-size of the block a bounded target measures an over-long
 // standard stretch in.
 constexpr int snprintf_measure_min = 128;
+// Room for a float's printed exponent: the template's letters, a sign and
+// the digits of a long, with ample margin.
+constexpr size_t print_exp_text_bytes = 74;
 // Bytes by which the scanner's number text grows.
 constexpr size_t scan_text_chunk = 512;
 // Width limit of a scanned number without a width: 2^31 - 2.
 constexpr int scan_no_width = 2147483646;
+
+// Values of the layout parameters' justify and base_prefix fields.
+enum Justify { JUSTIFY_NONE = 0, JUSTIFY_LEFT = 1, JUSTIFY_RIGHT = 2, JUSTIFY_INTERNAL = 3 };
+enum Prefix { PREFIX_ALWAYS = 1, PREFIX_NEVER = 2, PREFIX_NONZERO = 3 };
+
+// The prefix text of an output base: "0x", "0X", "0" or none.
+inline const char* base_prefix_text(int base) {
+  if (base == 16) return "0x";
+  if (base == -16) return "0X";
+  if (base == 8) return "0";
+  return "";
+}
 
 // Emits `count` copies of c through the target and adds the result to *total.
 // Returns false when the target failed (it returned -1).

@@ -114,7 +114,7 @@ int onx_doprnt_nxf2(const onx_print_funs_t* funs, void* state, const onx_print_p
 
   // Pieces.
   long int_digits, intzeros, frac, fraczeros = 0;
-  char exp_text[74];
+  char exp_text[print_exp_text_bytes];
   size_t exp_len = 0;
   if (style == STYLE_SCIENTIFIC) {
     int_digits = n < 1 ? n : 1;
@@ -145,22 +145,24 @@ int onx_doprnt_nxf2(const onx_print_funs_t* funs, void* state, const onx_print_p
       trail = prec - fraczeros - frac;
     if (trail < 0) trail = 0;
   }
-  const size_t point_len = (fraczeros + frac + trail > 0 || p->force_point) ? std::strlen(point) : 0;
+  const bool show_point = fraczeros + frac + trail > 0 || p->force_point;
+  const size_t point_len = show_point ? std::strlen(point) : 0;
   const char* prefix = "";
-  if (p->base_prefix == 1 || (p->base_prefix == 3 && int_digits + frac > 0))
-    prefix = p->base == 16 ? "0x" : p->base == -16 ? "0X" : p->base == 8 ? "0" : "";
+  if (p->base_prefix == PREFIX_ALWAYS ||
+      (p->base_prefix == PREFIX_NONZERO && int_digits + frac > 0))
+    prefix = base_prefix_text(p->base);
   const size_t prefix_len = std::strlen(prefix);
 
   const long pad = long(p->width) - (sign ? 1 : 0) - long(prefix_len) - int_digits - intzeros -
                    long(point_len) - fraczeros - frac - trail - long(exp_len);
-  const int justify = pad > 0 ? p->justify : 0;
+  const int justify = pad > 0 ? p->justify : JUSTIFY_NONE;
   const int npad = pad > 0 ? int(pad) : 0;
 
   int total = 0;
-  bool ok = (justify != 2 || emit_reps(funs, state, p->fill_char, npad, &total)) &&
+  bool ok = (justify != JUSTIFY_RIGHT || emit_reps(funs, state, p->fill_char, npad, &total)) &&
             (!sign || emit_reps(funs, state, sign, 1, &total)) &&
             emit_memory(funs, state, prefix, prefix_len, &total) &&
-            (justify != 3 || emit_reps(funs, state, p->fill_char, npad, &total)) &&
+            (justify != JUSTIFY_INTERNAL || emit_reps(funs, state, p->fill_char, npad, &total)) &&
             emit_memory(funs, state, d, size_t(int_digits), &total) &&
             emit_reps(funs, state, '0', int(intzeros), &total) &&
             emit_memory(funs, state, point, point_len, &total) &&
@@ -168,7 +170,7 @@ int onx_doprnt_nxf2(const onx_print_funs_t* funs, void* state, const onx_print_p
             emit_memory(funs, state, d + int_digits, size_t(frac), &total) &&
             emit_reps(funs, state, '0', int(trail), &total) &&
             emit_memory(funs, state, exp_text, exp_len, &total) &&
-            (justify != 1 || emit_reps(funs, state, p->fill_char, npad, &total));
+            (justify != JUSTIFY_LEFT || emit_reps(funs, state, p->fill_char, npad, &total));
   release(str, str_bytes);
   return ok ? total : -1;
 }

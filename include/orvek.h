@@ -432,11 +432,17 @@ ORVEK_API void nxz_dump(nxz_srcptr x);
 #define nxz_gcd_ui __orvek_onxz_gcd_ui
 #define nxz_lcm __orvek_onxz_lcm
 #define nxz_lcm_ui __orvek_onxz_lcm_ui
+#define nxz_gcdext __orvek_onxz_gcdext
+#define nxz_invert __orvek_onxz_invert
 /* g = gcd(u, v) >= 0; gcd(0, v) = |v|. */
 ORVEK_API void nxz_gcd(nxz_ptr g, nxz_srcptr u, nxz_srcptr v);
 /* gcd(u, v), also stored in g unless g is null; returns 0 when it does not
  * fit one limb (v = 0 and |u| >= 2^64). */
 ORVEK_API unsigned long nxz_gcd_ui(nxz_ptr g, nxz_srcptr u, unsigned long v);
+/* g = gcd(a, b) = a s + b t; g, s and t may each be null. */
+ORVEK_API void nxz_gcdext(nxz_ptr g, nxz_ptr s, nxz_ptr t, nxz_srcptr a, nxz_srcptr b);
+/* r = x^-1 mod |m| in [0, |m|) and 1 when gcd(x, m) = 1; else 0, r unchanged. */
+ORVEK_API int nxz_invert(nxz_ptr r, nxz_srcptr x, nxz_srcptr m);
 /* r = lcm(u, v) >= 0; 0 when either operand is 0. */
 ORVEK_API void nxz_lcm(nxz_ptr r, nxz_srcptr u, nxz_srcptr v);
 ORVEK_API void nxz_lcm_ui(nxz_ptr r, nxz_srcptr u, unsigned long v);
@@ -481,6 +487,21 @@ ORVEK_API void nxz_powm_sec(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m)
 /* ========================================================================
  * Integer Jacobi, Legendre and Kronecker symbols
  * ====================================================================== */
+#define nxz_jacobi __orvek_onxz_jacobi
+#define nxz_legendre __orvek_onxz_legendre
+#define nxz_kronecker_si __orvek_onxz_kronecker_si
+#define nxz_kronecker_ui __orvek_onxz_kronecker_ui
+#define nxz_si_kronecker __orvek_onxz_si_kronecker
+#define nxz_ui_kronecker __orvek_onxz_ui_kronecker
+/* The Kronecker symbol K(a/b) of any two integers (-1, 0 or 1); it is the
+ * Jacobi symbol for odd b > 0 and the Legendre symbol for an odd prime b,
+ * which nxz_legendre does not check. */
+ORVEK_API int nxz_jacobi(nxz_srcptr a, nxz_srcptr b);
+ORVEK_API int nxz_legendre(nxz_srcptr a, nxz_srcptr p);
+ORVEK_API int nxz_kronecker_si(nxz_srcptr a, long b);
+ORVEK_API int nxz_kronecker_ui(nxz_srcptr a, unsigned long b);
+ORVEK_API int nxz_si_kronecker(long a, nxz_srcptr b);
+ORVEK_API int nxz_ui_kronecker(unsigned long a, nxz_srcptr b);
 
 /* ========================================================================
  * Integer roots, perfect powers and factor removal
@@ -1931,6 +1952,10 @@ ORVEK_API nx_size_t nxn_compute_powtab(nx_powers_t *powtab, nx_ptr tmp, nx_size_
 #define nxn_gcd __orvek_onxn_gcd
 #define nxn_gcd_1 __orvek_onxn_gcd_1
 #define nxn_gcd_22 __orvek_onxn_gcd_22
+#define nxn_gcdext __orvek_onxn_gcdext
+#define nxn_gcdext_1 __orvek_onxn_gcdext_1
+#define nxn_gcdext_lehmer_n __orvek_onxn_gcdext_lehmer_n
+#define nxn_gcdext_hook __orvek_onxn_gcdext_hook
 #define nxn_gcd_subdiv_step __orvek_onxn_gcd_subdiv_step
 #define nxn_hgcd __orvek_onxn_hgcd
 #define nxn_hgcd_itch __orvek_onxn_hgcd_itch
@@ -2003,6 +2028,20 @@ ORVEK_API nx_size_t nxn_gcd(nx_ptr gp, nx_ptr up, nx_size_t un, nx_ptr vp, nx_si
 ORVEK_API nx_limb_t nxn_gcd_1(nx_srcptr up, nx_size_t n, nx_limb_t v);
 /* GCD of the odd two-limb numbers u1 B + u0 and v1 B + v0. */
 ORVEK_API nx_limb_pair_t nxn_gcd_22(nx_limb_t u1, nx_limb_t u0, nx_limb_t v1, nx_limb_t v0);
+/* {gp, gn} = gcd(U, V) and S with S U = G (mod V): |S| in {sp, |*sn|}, sign
+ * in *sn (0 for S = 0), |S| <= V / (2 G) unless G = V. un >= vn >= 1,
+ * vp[vn - 1] != 0; inputs destroyed; gp has vn limbs, sp vn + 1. */
+ORVEK_API nx_size_t nxn_gcdext(nx_ptr gp, nx_ptr sp, nx_size_t *sn, nx_ptr up, nx_size_t un,
+                               nx_ptr vp, nx_size_t vn);
+/* g = gcd(a, b) = s a + t b for a, b > 0. */
+ORVEK_API nx_limb_t nxn_gcdext_1(long *s, long *t, nx_limb_t a, nx_limb_t b);
+/* nxn_gcdext of two n-limb numbers by Lehmer steps; tp holds 4 n + 3 limbs. */
+ORVEK_API nx_size_t nxn_gcdext_lehmer_n(nx_ptr gp, nx_ptr sp, nx_size_t *sn, nx_ptr ap,
+                                        nx_ptr bp, nx_size_t n, nx_ptr tp);
+/* The hook of the extended GCD; ctx is an nx_gcdext_ctx_t. */
+ORVEK_API void nxn_gcdext_hook(void *ctx, nx_srcptr gp, nx_size_t gn, nx_srcptr qp,
+                               nx_size_t qn, int d);
+
 /* One subtraction and one division step on {ap, n}, {bp, n} (one of them
  * n limbs long), keeping both above s limbs; reports through hook. Returns
  * the new size, or 0: no step possible (s > 0) or the GCD reported (s = 0).
@@ -2059,6 +2098,9 @@ ORVEK_API nx_size_t nxn_matrix22_mul_itch(nx_size_t rn, nx_size_t mn);
  * Jacobi symbols
  * ====================================================================== */
 #define onx_jacobi_table __orvek_onx_jacobi_table
+#define nxn_jacobi_base __orvek_onxn_jacobi_base
+#define nxn_jacobi_2 __orvek_onxn_jacobi_2
+#define nxn_jacobi_n __orvek_onxn_jacobi_n
 #define nxn_hgcd_jacobi __orvek_onxn_hgcd_jacobi
 #define nxn_hgcd2_jacobi __orvek_onxn_hgcd2_jacobi
 
@@ -2073,6 +2115,14 @@ typedef struct nx_hgcd_jacobi_ctx_t {
   unsigned *bitsp;
 } nx_hgcd_jacobi_ctx_t;
 
+/* (-1)^(bit 1 of bit) (a/b) for one-limb a and odd b; 0 when a = 0 or
+ * gcd(a, b) > 1 (also for b = 1). */
+ORVEK_API int nxn_jacobi_base(nx_limb_t a, nx_limb_t b, int bit);
+/* (-1)^(bit 0 of bit) ({ap, 2}/{bp, 2}) for odd b; reads only. */
+ORVEK_API int nxn_jacobi_2(nx_srcptr ap, nx_srcptr bp, unsigned bit);
+/* The symbol that the Jacobi state `bits` (0 .. 15) describes for the
+ * n-limb a and odd b, not both top limbs zero; destroys both. */
+ORVEK_API int nxn_jacobi_n(nx_ptr ap, nx_ptr bp, nx_size_t n, unsigned bits);
 /* nxn_hgcd and nxn_hgcd2, advancing the Jacobi state over every quotient. */
 ORVEK_API nx_size_t nxn_hgcd_jacobi(nx_ptr ap, nx_ptr bp, nx_size_t n, nx_hgcd_matrix_t *M,
                                     unsigned *bitsp, nx_ptr tp);
@@ -2187,8 +2237,9 @@ ORVEK_API nx_size_t nxn_sqrtrem(nx_ptr sp, nx_ptr rp, nx_srcptr np, nx_size_t nn
  * returned, without it a value that is nonzero iff the root is not exact. */
 ORVEK_API nx_size_t nxn_rootrem(nx_ptr rootp, nx_ptr remp, nx_srcptr up, nx_size_t un,
                                 nx_limb_t k);
-/* {rp, result} = {bp, bn}^e, bn >= 1 normalised; rp and tp each have room
- * for the result (and a square of half its size), apart from bp. */
+/* {rp, result} = {bp, bn}^e, bn >= 1 normalised; rp and tp, apart from bp,
+ * each have room for floor(e * bits(B) / 64) + 2 limbs (the result's bound
+ * plus one). */
 ORVEK_API nx_size_t nxn_pow_1(nx_ptr rp, nx_srcptr bp, nx_size_t bn, nx_limb_t e, nx_ptr tp);
 /* Nonzero iff {up, un} (normalised, un >= 1) is a square. */
 ORVEK_API int nxn_perfect_square_p(nx_srcptr up, nx_size_t un);

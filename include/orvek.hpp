@@ -769,6 +769,67 @@ inline std::istream& operator>>(std::istream& is, integer& a) {
 }
 
 // ---------------------------------------------------------------------------
+// Number theory on integers.
+
+inline integer gcd(const integer& a, const integer& b) {
+  integer r;
+  nxz_gcd(r.get(), a.get(), b.get());
+  return r;
+}
+inline integer lcm(const integer& a, const integer& b) {
+  integer r;
+  nxz_lcm(r.get(), a.get(), b.get());
+  return r;
+}
+// The inverse of a modulo |m| in [0, |m|), when gcd(a, m) = 1.
+inline std::optional<integer> invert(const integer& a, const integer& m) {
+  integer r;
+  if (nxz_invert(r.get(), a.get(), m.get()) == 0) return std::nullopt;
+  return r;
+}
+// b^e mod |m| in [0, |m|); a negative e uses the inverse of b.
+inline integer powm(const integer& b, const integer& e, const integer& m) {
+  integer r;
+  nxz_powm(r.get(), b.get(), e.get(), m.get());
+  return r;
+}
+// The floor of the square root and of the k-th root (for odd k of a
+// negative value, the root towards zero).
+inline integer sqrt(const integer& a) {
+  integer r;
+  nxz_sqrt(r.get(), a.get());
+  return r;
+}
+inline integer root(const integer& a, unsigned long k) {
+  integer r;
+  nxz_root(r.get(), a.get(), k);
+  return r;
+}
+inline bool is_square(const integer& a) { return nxz_perfect_square_p(a.get()) != 0; }
+// A probable-prime test with `reps` rounds beyond the deterministic ones.
+inline bool is_prime(const integer& a, int reps = 25) { return nxz_probab_prime_p(a.get(), reps) != 0; }
+inline integer next_prime(const integer& a) {
+  integer r;
+  nxz_nextprime(r.get(), a.get());
+  return r;
+}
+inline integer factorial(unsigned long n) {
+  integer r;
+  nxz_fac_ui(r.get(), n);
+  return r;
+}
+inline integer binomial(const integer& n, unsigned long k) {
+  integer r;
+  nxz_bin_ui(r.get(), n.get(), k);
+  return r;
+}
+inline integer fibonacci(unsigned long n) {
+  integer r;
+  nxz_fib_ui(r.get(), n);
+  return r;
+}
+
+// ---------------------------------------------------------------------------
 // Rationals, always in lowest terms with a positive denominator.
 
 class rational {
@@ -1079,6 +1140,9 @@ class floating {
     nxf_set_z(f_, z.get());
   }
 
+  explicit floating(const rational& q, nx_bits_t precision_bits = nxf_get_default_prec()) : floating(precision_bits) {
+    nxf_set_q(f_, q.get());
+  }
   explicit floating(const std::string& text, int base = 10, nx_bits_t precision_bits = nxf_get_default_prec())
       : floating(text.c_str(), base, precision_bits) {}
   explicit floating(const char* text, int base = 10, nx_bits_t precision_bits = nxf_get_default_prec())
@@ -1247,6 +1311,11 @@ inline floating abs(const floating& a) {
   return r;
 }
 
+inline floating sqrt(const floating& a) {
+  floating r(a.precision());
+  nxf_sqrt(r.get(), a.get());
+  return r;
+}
 inline floating pow(const floating& a, unsigned long e) {
   floating r(a.precision());
   nxf_pow_ui(r.get(), a.get(), e);

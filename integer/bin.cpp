@@ -3,7 +3,11 @@
 // C(n, k) for machine words goes by size: with k replaced by min(k, n - k),
 // n <= 67 is one limb, exact because the result fits: the odd part of n!
 // times the inverses (modulo B) of the odd parts of k! and (n - k)!, shifted
-// by the difference of their exponents of two. Large k relative to n goes by
+// by the difference of their exponents of two. The same trick serves a
+// small k whose k factors multiply within a limb: their product, less the
+// twos the product kernel drops, times the inverse of k!'s odd part. A k up
+// to 70 halves into two smaller binomials and one division by a one-limb
+// central binomial. Large k relative to n goes by
 // prime exponents (Kummer): the exponent of p in C(n, k) is the number of
 // borrows when k is subtracted from n in base p, so a prime above sqrt(n)
 // appears at most once, exactly when n mod p < k mod p. Everything else is
@@ -16,15 +20,38 @@ using namespace orvek;
 
 namespace {
 
+// The product kernels: mul_k(x) = x (x + 1) ... (x + k - 1) / 2^tcnttab[k-1]
+// in one limb, the callers keeping the product below B. Each pairs factors
+// into quadratics so that every intermediate stays below the result.
+limb mul1(limb x) { return x; }
+limb mul2(limb x) { return (x | 1) * ((x + 1) >> 1); }
+limb mul3(limb x) { return (x * (x + 1) >> 1) * (x + 2); }
+limb mul4(limb x) {
+  limb b = x * (x + 3) >> 1;  // (x+1)(x+2) = b + 1 after halving both
+  return b * (b + 1);
+}
+limb mul5(limb x) {
+  limb b = x * (x + 3) >> 1;
+  return b * (x + 4) * (b + 1);
+}
+limb mul6(limb x) {
+  limb a = x * (x + 5), c = a + 5;  // (x+1)(x+4) (x+2)(x+3) = c^2 - 1
+  return (c * c >> 3) * (a >> 1);
+}
+limb mul7(limb x) {
+  limb a = x * (x + 5), c = a + 5;
+  return (c * c >> 3) * (a * (x + 6) >> 1);
+}
+limb mul8(limb x) {
+  limb a = x * (x + 7), b = a * (a + 10) >> 3;
+  return b * (a + b + 9);
+}
+constexpr limb (*mulfunc[8])(limb) = {mul1, mul2, mul3, mul4, mul5, mul6, mul7, mul8};
+constexpr unsigned char tcnttab[8] = {0, 1, 1, 2, 2, 4, 4, 6};
+
 nx_bits_t fac2(unsigned long n) { return n < 2 ? 0 : n - nx_bits_t(popcount(n)); }
 
 limb odd_part(limb x) { return x >> ctz(x); }
-
-void set_limb(nxz_ptr r, limb v) {
-  limb* p = z_realloc_if_needed(r, 1);
-  p[0] = v;
-  z_set_size(r, v != 0);
-}
 
 // C(n, k), 2 <= k <= n - k, by prime exponents; the sieve runs to n.
 void bin_prime_exponents(nxz_ptr r, unsigned long n, unsigned long k) {
@@ -83,6 +110,28 @@ void bin_divexact(nxz_ptr r, unsigned long n, unsigned long k) {
   nxz_mul_2exp(r, r, nx_bits_t(popcount(k) + popcount(n - k) - popcount(n)));
 }
 
+// C(n, k), 25 < k <= 70, n > 67, from the halves h = floor(k/2) and
+// j = k - h: C(n, k) = C(n, h) C(n - h, j) / C(k, h), where C(k, h) is
+// C(2j, j) for even k and half of it for odd k; its odd part and inverse
+// come from the tables, and its twos go out in the same 2-adic division.
+void bin_halves(nxz_ptr r, unsigned long n, unsigned long k) {
+  unsigned long h = k / 2, j = k - h;
+  nxz_t a, b;
+  nxz_init(a);
+  nxz_init(b);
+  nxz_bin_uiui(a, n, h);
+  nxz_bin_uiui(b, n - h, j);
+  nxz_mul(a, a, b);
+  nx_size_t an = z_size(a);
+  int i = int(j) - 13;
+  int twos = comb_tables.fac2bin[i] - int(k & 1);
+  limb* q = z_realloc_if_needed(r, an);
+  nxn_pi1_bdiv_q_1(q, z_limbs(a), an, comb_tables.bin2kk[i], comb_tables.bin2kkinv[i], twos);
+  z_finish(r, an, false);
+  nxz_clear(a);
+  nxz_clear(b);
+}
+
 // r = (lo + 1)(lo + 2) ... (lo + m) for an integer lo >= 0, m >= 1, as a
 // product tree.
 void rising(nxz_ptr r, nxz_srcptr lo, unsigned long first, unsigned long m) {
@@ -114,6 +163,20 @@ void nxz_bin_uiui(nxz_ptr r, unsigned long n, unsigned long k) {
     const CombTables& t = comb_tables;
     limb v = t.facinv[k - 2] * t.oddfac[n] * t.facinv[n - k - 2];
     set_limb(r, v << (fac2(n) - fac2(k) - fac2(n - k)));
+    return;
+  }
+  if (k <= bin_small_k_max) {
+    // All k factors in one limb when n^k < B.
+    int m = 8;
+    while (onx_limbroots_table[m - 1] < n) --m;
+    if (int(k) <= m) {
+      limb v = mulfunc[k - 1](n - k + 1) * comb_tables.facinv[k - 2];
+      set_limb(r, v >> (fac2(k) - tcnttab[k - 1]));
+      return;
+    }
+  }
+  if (k > bin_small_k_max && k <= bin_halves_k_max) {
+    bin_halves(r, n, k);
     return;
   }
   if (k >= bin_primes_k_min && k > n / bin_primes_n_per_k) {

@@ -18,6 +18,8 @@ constexpr unsigned long odd2fac_table_max = 33;  // (2i + 1)!! from the table
 constexpr unsigned long fac2cnt_max = 81;        // exponent of two of n! from the table
 constexpr unsigned long odd2fac_limbs_max = 799;  // odd n!!: products of odd numbers below
 constexpr unsigned long bin_table_max = 67;       // C(n, k) in one limb from the tables
+constexpr unsigned long bin_small_k_max = 25;     // one limb when k factors fit
+constexpr unsigned long bin_halves_k_max = 70;    // C(n, k/2) C(n-k/2, k-k/2) / C(k, k/2)
 constexpr unsigned long bin_primes_k_min = 512;   // C(n, k) by prime exponents from here,
 constexpr unsigned long bin_primes_n_per_k = 16;  // ... when k > n / 16
 constexpr unsigned long fib_table_max = 93;       // F(n) from the table
@@ -32,6 +34,9 @@ struct CombTables {
   unsigned char fac2cnt[40];  // exponent of 2 in (2i + 2)!
   limb limbroots[8];  // largest x with x^(i+1) < B
   limb facinv[64];    // inverse of the odd part of (i + 2)! mod B
+  limb bin2kk[23];    // odd part of C(2k, k), k = i + 13
+  limb bin2kkinv[23];  // its inverse mod B
+  unsigned char fac2bin[23];  // popcount(k): the exponent of 2 in C(2k, k)
   constexpr CombTables();
 };
 
@@ -42,7 +47,8 @@ constexpr limb comb_binvert(limb d) {
 }
 
 constexpr CombTables::CombTables()
-    : fib(), oddfac(), odd2fac(), fac2cnt(), limbroots(), facinv() {
+    : fib(), oddfac(), odd2fac(), fac2cnt(), limbroots(), facinv(), bin2kk(), bin2kkinv(),
+      fac2bin() {
   fib[0] = 1;  // F(-1)
   fib[1] = 0;
   for (int i = 2; i < 95; ++i) fib[i] = fib[i - 1] + fib[i - 2];
@@ -81,6 +87,15 @@ constexpr CombTables::CombTables()
     }
     limbroots[k - 1] = lo;
   }
+  for (int i = 0; i < 23; ++i) {
+    int k = i + 13;
+    unsigned __int128 c = 1;
+    for (int j = 1; j <= k; ++j) c = c * unsigned(k + j) / unsigned(j);
+    while ((c & 1) == 0) c >>= 1;
+    bin2kk[i] = limb(c);
+    bin2kkinv[i] = comb_binvert(limb(c));
+    fac2bin[i] = (unsigned char)__builtin_popcount(unsigned(k));
+  }
 }
 
 inline constexpr CombTables comb_tables{};
@@ -94,6 +109,13 @@ static_assert(comb_tables.fac2cnt[0] == 1 && comb_tables.fac2cnt[3] == 7);
 
 // ---------------------------------------------------------------------------
 // Helpers.
+
+// Stores the one-limb value v (zero allowed) in r.
+inline void set_limb(nxz_ptr r, limb v) {
+  limb* p = z_realloc_if_needed(r, 1);
+  p[0] = v;
+  z_set_size(r, v != 0);
+}
 
 // A list of limb factors, each below `limit`, multiplied together as they
 // come while the product stays below the limit, with the full limbs kept for

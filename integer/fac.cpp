@@ -41,13 +41,6 @@ constinit const nx_limb_t onx_limbroots_table[8] = {ORVEK_T8(comb_tables.limbroo
 
 namespace {
 
-// Stores the one-limb value v in r.
-void set_limb(nxz_ptr r, limb v) {
-  limb* p = z_realloc_if_needed(r, 1);
-  p[0] = v;
-  z_set_size(r, v != 0);
-}
-
 // Exponent of two in n!.
 nx_bits_t fac2cnt(unsigned long n) {
   if (n < 2) return 0;

@@ -15,12 +15,6 @@ namespace {
 // Room for F(n) and the pair routine's extra limb.
 nx_size_t fib_room(unsigned long n) { return nx_size_t(n / 32) * 23 / 64 + 4; }
 
-void set_limb(nxz_ptr r, limb v) {
-  limb* p = z_realloc_if_needed(r, 1);
-  p[0] = v;
-  z_set_size(r, v != 0);
-}
-
 }  // namespace
 
 void nxz_fib2_ui(nxz_ptr f, nxz_ptr f1, unsigned long n) {
@@ -94,17 +88,34 @@ void nxz_lucnum2_ui(nxz_ptr l, nxz_ptr l1, unsigned long n) {
 }
 
 void nxz_lucnum_ui(nxz_ptr l, unsigned long n) {
-  if (n <= lucnum_table_max) {
-    // 2 F(n - 1) + F(n) fits: L(92) < 2^64.
-    set_limb(l, 2 * onx_fib_table[n] + onx_fib_table[n + 1]);
-    return;
+  // Halve an even n while it is beyond the table, squaring back at the end
+  // with L(2j) = L(j)^2 - 2 (-1)^j; an odd n = 2i + 1 beyond the table is
+  // L(n) = 5 F(i - 1) F(i + 2) - 4 (-1)^i with F(i + 2) = F(i - 1) + 2 F(i).
+  int halvings = 0;
+  while (n > lucnum_table_max && (n & 1) == 0) {
+    n >>= 1;
+    ++halvings;
   }
-  nx_size_t room = fib_room(n) + 1;
-  Scratch tmp;
-  limb* a = ORVEK_TMP_LIMBS(tmp, room);
-  limb* b = ORVEK_TMP_LIMBS(tmp, room);
-  nx_size_t s = nxn_fib2_ui(a, b, n);
-  limb* lp = z_realloc_if_needed(l, s + 1);
-  lp[s] = nxn_addlsh1_n(lp, a, b, s);
-  z_finish(l, s + 1, false);
+  if (n <= lucnum_table_max) {
+    set_limb(l, 2 * onx_fib_table[n] + onx_fib_table[n + 1]);
+  } else {
+    unsigned long i = n / 2;
+    nxz_t f, f1;
+    nxz_init(f);
+    nxz_init(f1);
+    nxz_fib2_ui(f, f1, i);
+    nxz_mul_2exp(f, f, 1);
+    nxz_add(f, f, f1);  // F(i + 2)
+    nxz_mul(l, f, f1);
+    nxz_mul_ui(l, l, 5);
+    if (i & 1) nxz_add_ui(l, l, 4);
+    else nxz_sub_ui(l, l, 4);
+    nxz_clear(f);
+    nxz_clear(f1);
+  }
+  for (; halvings > 0; --halvings, n *= 2) {
+    nxz_mul(l, l, l);
+    if (n & 1) nxz_add_ui(l, l, 2);
+    else nxz_sub_ui(l, l, 2);
+  }
 }

@@ -150,3 +150,91 @@ void nxz_lcm_ui(nxz_ptr r, nxz_srcptr u, unsigned long v) {
   rp[un] = c;
   z_set_size(r, un + (c != 0));
 }
+
+namespace {
+
+// q = n / d for d dividing n exactly (d != 0), signs included.
+void exact_quotient(nxz_ptr q, nxz_srcptr n, nxz_srcptr d) {
+  nx_size_t nn = z_abs_size(n), dn = z_abs_size(d);
+  if (nn < dn) return z_set_size(q, 0);
+  bool neg = (z_size(n) < 0) != (z_size(d) < 0);
+  Scratch tmp;
+  limb* t = ORVEK_TMP_LIMBS(tmp, nn - dn + 1);
+  nxn_divexact(t, z_limbs(n), nn, z_limbs(d), dn);
+  nx_size_t tn = normalized_size(t, nn - dn + 1);
+  limb* qp = z_realloc_if_needed(q, tn);
+  nxn_copyi(qp, t, tn);
+  z_set_size(q, neg ? -tn : tn);
+}
+
+}  // namespace
+
+// The cofactor of the operand with more limbs (a on a tie) comes from the
+// natural-number extended GCD, the other one from G = a s + b t by one
+// exact division. Everything is computed into temporaries first, so the
+// outputs may alias the operands in any way.
+void nxz_gcdext(nxz_ptr g, nxz_ptr s, nxz_ptr t, nxz_srcptr a, nxz_srcptr b) {
+  nx_size_t an = z_abs_size(a), bn = z_abs_size(b);
+  bool a_larger = an >= bn;
+  nxz_srcptr big = a_larger ? a : b, small = a_larger ? b : a;
+  nx_size_t ln = a_larger ? an : bn, sn = a_larger ? bn : an;
+  nxz_t G, SB, TS;  // the GCD, the larger's and the smaller's cofactors
+  nxz_init(G);
+  nxz_init(SB);
+  nxz_init(TS);
+  if (sn == 0) {
+    set_abs(G, big);
+    nxz_set_ui(SB, ln != 0);
+    if (z_size(big) < 0) nxz_neg(SB, SB);
+  } else {
+    Scratch tmp;
+    limb* lp = ORVEK_TMP_LIMBS(tmp, ln + 1);
+    limb* sp = ORVEK_TMP_LIMBS(tmp, sn + 1);
+    limb* gp = ORVEK_TMP_LIMBS(tmp, sn);
+    limb* cp = ORVEK_TMP_LIMBS(tmp, sn + 1);
+    nxn_copyi(lp, z_limbs(big), ln);
+    nxn_copyi(sp, z_limbs(small), sn);
+    nx_size_t csize;
+    nx_size_t gn = nxn_gcdext(gp, cp, &csize, lp, ln, sp, sn);
+    if (z_size(big) < 0) csize = -csize;
+    nxz_t gv, cv;
+    nxz_roinit_n(gv, gp, gn);
+    nxz_roinit_n(cv, cp, csize);
+    nxz_set(G, gv);
+    nxz_set(SB, cv);
+    if (s || t) {
+      // T = (G - S big) / small.
+      nxz_mul(TS, SB, big);
+      nxz_sub(TS, G, TS);
+      exact_quotient(TS, TS, small);
+    }
+  }
+  nxz_srcptr sa = a_larger ? SB : TS, tb = a_larger ? TS : SB;
+  if (s) nxz_set(s, sa);
+  if (t) nxz_set(t, tb);
+  if (g) nxz_set(g, G);
+  nxz_clear(G);
+  nxz_clear(SB);
+  nxz_clear(TS);
+}
+
+int nxz_invert(nxz_ptr r, nxz_srcptr x, nxz_srcptr m) {
+  nxz_t G, S;
+  nxz_init(G);
+  nxz_init(S);
+  nxz_gcdext(G, S, nullptr, x, m);
+  int ok = z_size(G) == 1 && z_limbs(G)[0] == 1;
+  if (ok) {
+    if (z_size(S) < 0) {
+      // S + |m|.
+      if (z_size(m) < 0)
+        nxz_sub(S, S, m);
+      else
+        nxz_add(S, S, m);
+    }
+    nxz_set(r, S);
+  }
+  nxz_clear(G);
+  nxz_clear(S);
+  return ok;
+}

@@ -33,25 +33,15 @@ inline void negate_mod(limb* rp, const limb* mp, nx_size_t n) { nxn_sub_n(rp, mp
 // (odd entries are never read): a lower bound of the power of two in b.
 constexpr unsigned char low_twos[8] = {3, 0, 1, 0, 2, 0, 1, 0};
 
-}  // namespace
-
-void nxz_powm(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m) {
+// r = b^E mod |m| for E = {ep, en} > 0 (en >= 1, normalised), m != 0.
+void powm_positive(nxz_ptr r, nxz_srcptr b, const limb* ep, nx_size_t en, nxz_srcptr m) {
   nx_size_t n = z_abs_size(m);
-  if (n == 0) onx_divide_by_zero();
   const limb* mp = z_limbs(m);
-  nx_size_t es = z_size(e);
-  if (es == 0) {  // b^0 = 1, which is 0 modulo 1
-    nxz_set_ui(r, n == 1 && mp[0] == 1 ? 0 : 1);
-    return;
-  }
-  if (es < 0) onx_divide_by_zero();  // no inverse route here
   nx_size_t bs = z_size(b), bn = z_abs_size(b);
   if (bn == 0) {
     z_set_size(r, 0);
     return;
   }
-  nx_size_t en = es;
-  const limb* ep = z_limbs(e);
   const limb* bp = z_limbs(b);
   bool negate = bs < 0 && (ep[0] & 1);
 
@@ -139,4 +129,18 @@ void nxz_powm(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m) {
   nx_size_t rn = normalized_size(res, n);
   if (negate && rn != 0) negate_mod(res, mp, n);
   store(r, res, n);
+}
+
+}  // namespace
+
+void nxz_powm(nxz_ptr r, nxz_srcptr b, nxz_srcptr e, nxz_srcptr m) {
+  nx_size_t n = z_abs_size(m);
+  if (n == 0) onx_divide_by_zero();
+  nx_size_t es = z_size(e);
+  if (es == 0) {  // b^0 = 1, which is 0 modulo 1
+    nxz_set_ui(r, n == 1 && z_limbs(m)[0] == 1 ? 0 : 1);
+    return;
+  }
+  if (es < 0) onx_divide_by_zero();  // no inverse route here
+  powm_positive(r, b, z_limbs(e), es, m);
 }

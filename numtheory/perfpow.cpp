@@ -36,14 +36,12 @@ struct TrialClass {
   double inv_log2_next;
 };
 constexpr TrialClass trial_classes[3] = {
-    {20, 100, 0.109945722819362},
-    {100, 500, 0.0847016403115322},
+    {perfpow_trial_small_max, 100, 0.109945722819362},
+    {perfpow_trial_medium_max, 500, 0.0847016403115322},
     {nx_size_t(1) << 62, 1000, 0.0772048195144415},
 };
 
 bool is_power_of_two(limb x) { return (x & (x - 1)) == 0; }
-
-nx_bits_t bit_length(const limb* p, nx_size_t n) { return nx_bits_t(64 * n - clz(p[n - 1])); }
 
 // {rp, n} = {xp, n}^e mod B^n, e >= 1; tp holds n limbs. rp and tp apart
 // from xp.

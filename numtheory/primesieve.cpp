@@ -109,8 +109,6 @@ inline void cross_off(limb* bits, limb h, limb lo, limb hi) {
   }
 }
 
-constexpr nx_size_t sieve_block_limbs = 2048;
-
 }  // namespace
 
 void onx_init_primesieve(onx_sieve_state_t* ps) {

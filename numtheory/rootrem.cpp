@@ -24,8 +24,6 @@ using namespace orvek;
 
 namespace {
 
-nx_bits_t bit_length(const limb* p, nx_size_t n) { return nx_bits_t(64 * n - clz(p[n - 1])); }
-
 // Sign of {a, an} - {b, bn}, both normalised.
 int cmp_sized(const limb* a, nx_size_t an, const limb* b, nx_size_t bn) {
   if (an != bn) return an < bn ? -1 : 1;

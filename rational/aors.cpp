@@ -25,7 +25,7 @@ void aors(nxq_ptr r, nxq_srcptr x, nxq_srcptr y) {
   const nx_size_t p2n = z_abs_size(p2), q2n = z_size(q2);
   Scratch tmp;
   ORVEK_TMP_Z(tmp, g, max_size(q1n, q2n) + 1);
-  q_gcd(g, q1, q2);
+  nxz_gcd(g, q1, q2);
 
   if (z_is_one(g)) {
     ORVEK_TMP_Z(tmp, t1, p1n + q2n);
@@ -50,7 +50,7 @@ void aors(nxq_ptr r, nxq_srcptr x, nxq_srcptr y) {
   ORVEK_TMP_Z(tmp, t, tn);
   Op(t, t1, t2);
   ORVEK_TMP_Z(tmp, g2, max_size(tn, z_size(g)) + 1);
-  q_gcd(g2, t, g);
+  nxz_gcd(g2, t, g);
 
   if (z_is_one(g2)) {
     nxz_set(q_num(r), t);

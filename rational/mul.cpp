@@ -20,8 +20,8 @@ void cross_cancel(nxq_ptr r, nxz_srcptr a, nxz_srcptr d1, nxz_srcptr b, nxz_srcp
   Scratch tmp;
   ORVEK_TMP_Z(tmp, g1, max_size(an, d1n) + 1);
   ORVEK_TMP_Z(tmp, g2, max_size(bn, d2n) + 1);
-  q_gcd(g1, a, d1);
-  q_gcd(g2, b, d2);
+  nxz_gcd(g1, a, d1);
+  nxz_gcd(g2, b, d2);
   ORVEK_TMP_Z(tmp, a1, an);
   ORVEK_TMP_Z(tmp, b1, bn);
   ORVEK_TMP_Z(tmp, c1, d1n);

@@ -1,7 +1,7 @@
-// Internal helpers of the rational layer: part accessors, integer records
-// over scratch space, and the gcd that canonical form rests on (exact
-// division by it is nxz_divexact_gcd, which needs no more room than the
-// dividend's limb count).
+// Internal helpers of the rational layer: part accessors and integer
+// records over scratch space. Canonical form rests on nxz_gcd and
+// nxz_divexact_gcd, whose results never need more room than the bounds
+// below.
 //
 // Every function of the layer reads all of its operands' parts before it
 // writes the result's numerator, and writes the denominator last, so the
@@ -42,9 +42,5 @@ inline void z_init_scratch(nxz_ptr z, limb* p, nx_size_t n) {
 
 // 1 when x is the integer 1.
 inline bool z_is_one(nxz_srcptr x) { return x->_nx_size == 1 && x->_nx_d[0] == 1; }
-
-// g = gcd(|a|, |b|) >= 0; gcd(0, b) = |b|. g has room for
-// max(|a|, |b|) + 1 limbs and is neither a nor b.
-void q_gcd(nxz_ptr g, nxz_srcptr a, nxz_srcptr b);
 
 }  // namespace orvek

@@ -132,7 +132,7 @@ void nxq_canonicalize(nxq_ptr x) {
   const nx_size_t nn = z_abs_size(n), dn = z_size(d);
   Scratch tmp;
   ORVEK_TMP_Z(tmp, g, (nn > dn ? nn : dn) + 1);
-  q_gcd(g, n, d);
+  nxz_gcd(g, n, d);
   if (z_is_one(g)) return;
   nxz_divexact_gcd(n, n, g);
   nxz_divexact_gcd(d, d, g);

@@ -36,12 +36,11 @@ WRAP
 chmod +x "$work/bin/cmake"
 export PATH="$work/bin:$PATH" HOME="$work/home"
 mkdir "$HOME"
-export CMAKE_BUILD_PARALLEL_LEVEL=2
 
 # The command lines of the README, found by how they start.
 line() { grep -m1 "^ *$1" "$readme" | sed 's/^ *//'; }
 quick=$(line 'cmake -S \. -B build &&')
-install=$(line 'cmake --build build -j && cmake --install')
+install=$(line 'cmake --build build -j.* && cmake --install')
 pc_export=$(line 'export PKG_CONFIG_PATH=')
 pc_build=$(line 'cc square.c')
 cm_build=$(line 'cmake -S app')

@@ -7,6 +7,7 @@
 #include "support/support.hpp"
 #include "numtheory/numtheory.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,41 @@ inline std::string hex_line(const std::vector<const Limbs*>& xs) {
     s += to_hex(*x);
   }
   return s;
+}
+
+// Builds the shapes of operand pairs. Each pair (u, v) has u >= v in limbs.
+struct Pair {
+  Limbs u, v;
+  std::string what;
+};
+
+std::vector<Pair> gcd_pairs(Rng& rng, size_t n) {
+  std::vector<Pair> out;
+  auto rnd = [&](size_t k) { return random_normalized(rng, std::max<size_t>(k, 1)); };
+  auto odd = [](Limbs x) {
+    x[0] |= 1;
+    return x;
+  };
+  // Random, coprime in practice.
+  out.push_back({odd(rnd(n)), rnd(n), "random"});
+  out.push_back({rnd(n + n / 3 + 1), odd(rnd(n)), "unequal"});
+  // A common factor of about a third, and of nearly full size.
+  Limbs g = odd(rnd(std::max<size_t>(1, n / 3)));
+  out.push_back({product(g, rnd(n - g.size() + 1)), product(g, odd(rnd(n - g.size()))), "third"});
+  Limbs h = odd(rnd(n > 1 ? n - 1 : 1));
+  Limbs small1 = {rng.next() | 1}, small2 = {rng.next() >> 1};
+  out.push_back({product(h, small1), product(h, small2).empty() ? h : product(h, small2), "near-full"});
+  // The GCD is one of the inputs.
+  Limbs v = odd(rnd(std::max<size_t>(1, n / 2)));
+  out.push_back({product(v, rnd(n - v.size() + 1)), v, "divides"});
+  // Equal inputs, and inputs differing in one limb.
+  Limbs e = odd(rnd(n));
+  out.push_back({e, e, "equal"});
+  Limbs f = e;
+  f[n / 2] ^= rng.next() | 1;
+  f[n - 1] |= 1;
+  out.push_back({e, f, "one-limb-apart"});
+  return out;
 }
 
 }  // namespace orvek::test

@@ -145,8 +145,15 @@ TEST(Binomial, AgainstPython) {
   } cases[] = {{67, 33},       {68, 20},     {68, 34},       {2000, 1000},    {1000, 400},
                {100000, 1000}, {5, 7},       {1024, 512},    {1024, 511},     {8191, 512},
                {8193, 512},    {10000, 5000}, {100000, 50000}, {100000, 6251}, {100000, 6249},
-               {~0ul, 2},      {~0ul, 3},    {~0ul - 1, 25}, {1ul << 40, 70}, {12345678901ul, 300}};
+               {~0ul, 2},      {~0ul, 3},    {~0ul - 1, 25}, {1ul << 40, 70}, {12345678901ul, 300},
+               {1000000, 26},  {1000000000, 51}, {1000000000, 52}, {~0ul, 69},  {100, 45},
+               {140, 70},      {141, 71}};
   for (auto c : cases) add(c.n, c.k);
+  // Around each one-limb boundary n^k < B of the small-k kernels.
+  const unsigned long roots[8] = {~0ul, 0xffffffff, 2642245, 65535, 7131, 1625, 565, 255};
+  for (unsigned long k = 2; k <= 8; ++k)
+    for (unsigned long n : {roots[k - 1] - 1, roots[k - 1], roots[k - 1] + 1, roots[k - 1] + 2})
+      for (unsigned long kk : {k, k + 1}) add(n, kk);
   Rng rng(12);
   for (int i = 0; i < 60; ++i) {
     unsigned long n = 70 + rng.below(20000);

@@ -369,3 +369,28 @@ TEST(CppInteger, ExpressionsTakeNoMoreBlocksThanTheCCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CppInteger, NumberTheoryFunctions) {
+  const integer p("170141183460469231731687303715884105727");  // 2^127 - 1
+  EXPECT_TRUE(is_prime(p));
+  EXPECT_FALSE(is_prime(p * 3));
+  EXPECT_EQ(next_prime(integer(90)), 97);
+  EXPECT_EQ(gcd(integer(84), integer(-36)), 12);
+  EXPECT_EQ(lcm(integer(4), integer(6)), 12);
+  EXPECT_EQ(invert(integer(3), integer(7)), integer(5));
+  EXPECT_FALSE(invert(integer(6), integer(9)).has_value());
+  EXPECT_EQ(powm(integer(4), integer(13), integer(497)), 445);
+  EXPECT_EQ(sqrt(integer(1) << 200), integer(1) << 100);
+  EXPECT_EQ(sqrt((integer(1) << 200) - 1), (integer(1) << 100) - 1);
+  EXPECT_EQ(root(integer(-125), 3), -5);
+  EXPECT_TRUE(is_square(integer(144)));
+  EXPECT_FALSE(is_square(integer(145)));
+  EXPECT_EQ(orvek::factorial(25), integer("15511210043330985984000000"));
+  EXPECT_EQ(binomial(integer(52), 5), 2598960);
+  EXPECT_EQ(binomial(integer(-5), 3), -35);
+  EXPECT_EQ(orvek::fibonacci(100), integer("354224848179261915075"));
+}
+
+}  // namespace

@@ -173,3 +173,14 @@ TEST(CppFloating, MovesCopiesAndStreams) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CppFloating, RationalsAndRoots) {
+  floating third(rational(1, 3), 128);
+  EXPECT_EQ(third.str(10, 10), "0.3333333333e0");
+  EXPECT_EQ(sqrt(floating(2, 256)).str(10, 30), "0.141421356237309504880168872421e1");
+  EXPECT_EQ(sqrt(floating(integer(1) << 300)), integer(1) << 150);
+}
+
+}  // namespace

@@ -89,7 +89,8 @@ TEST(FormatFloat, AgainstCLibrary) {
     // Exact decimal ties are left out: the C library rounds them to even,
     // this library rounds them up. A tie is a 5 followed by zeros only.
     const bool fixed = conv == 'f';
-    const int digits = fixed ? prec : (conv == 'e' || conv == 'E') ? prec : (prec > 1 ? prec : 1) - 1;
+    const bool general = conv == 'g' || conv == 'G';
+    const int digits = general ? (prec > 1 ? prec : 1) - 1 : prec;
     std::string longer = c_formatted(fixed ? "%.*f" : "%.*e", digits + 26, std::fabs(d));
     if (!fixed) longer = longer.substr(0, longer.find('e'));
     if (longer.compare(longer.size() - 26, 26, "5" + std::string(25, '0')) == 0) continue;

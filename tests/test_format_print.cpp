@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -184,8 +185,8 @@ TEST(FormatPrint, MixedFormatsAgainstCLibrary) {
   EXPECT_EQ(fmt("%d %Zd %s", 7, a.z, "str"), c_formatted("%d %ld %s", 7, av, "str"));
   EXPECT_EQ(fmt("%%%5.2f|%-*Zd|%c%c%%|%*.*Zx|%Lg|%p|%#Zo", 3.14159, 12, a.z, 'x', 'y', 9, 4,
                 b.z, (long double)2.5, (void*)&a, c.z),
-            c_formatted("%%%5.2f|%-*ld|%c%c%%|%*.*lx|%Lg|%p|%#lo", 3.14159, 12, av, 'x', 'y', 9, 4, bv,
-                 (long double)2.5, (void*)&a, cv));
+            c_formatted("%%%5.2f|%-*ld|%c%c%%|%*.*lx|%Lg|%p|%#lo", 3.14159, 12, av, 'x', 'y', 9,
+                        4, bv, (long double)2.5, (void*)&a, cv));
   EXPECT_EQ(fmt("%hhd %hd %lld %zu %jd %td %qd %Zd", 300, 70000, 1LL << 40, (size_t)5,
                 (long)-6, (long)7, (long long)8, b.z),
             c_formatted("%hhd %hd %lld %zu %jd %td %lld %ld", 300, 70000, 1LL << 40, (size_t)5,
@@ -227,6 +228,50 @@ TEST(FormatPrint, MixedFormatsAgainstCLibrary) {
   const int c2 = std::snprintf(buf, sizeof buf, lone_width);
   EXPECT_EQ(onx_snprintf(buf, sizeof buf, "%Zd%", b.z), c1 < 0 ? -1 : 3 + c1);
   EXPECT_EQ(onx_snprintf(buf, sizeof buf, "%Zd%s%Zdx%12", b.z, "s", b.z), c2 < 0 ? -1 : 7 + c2);
+}
+
+// Random formats of twelve pieces, each taking an int, an integer and a
+// double in its own way (as width, precision, character or value), against
+// the same format with "%l" for "%Z" and longs for the integers: every
+// stretch must reach the C library with its own arguments. Signs and flags
+// of the number directives are covered above; here the walk is the point.
+TEST(FormatPrint, RandomMixturesAgainstCLibrary) {
+  const char* pieces[][2] = {
+      {"%*Zd|%.3f", "%*ld|%.3f"},       {"%d:%#Zx:%g", "%d:%#lx:%g"},
+      {"%c%%%+Zd%%%.1e", "%c%%%+ld%%%.1e"}, {"%-*Zi[%8.2f]", "%-*li[%8.2f]"},
+      {"%.*Zd%a", "%.*ld%a"},           {"%hhd%ZX%G", "%hhd%lX%G"},
+      {"<%x>%Zo<%E>", "<%x>%lo<%E>"},   {"%%%i %Zu %%%+f", "%%%i %lu %%%+f"},
+  };
+  Rng rng(1503);
+  long v[12];
+  int w[12];
+  double d[12];
+  std::vector<std::unique_ptr<ZS>> z;
+  for (int i = 0; i < 12; ++i) {
+    v[i] = long(rng.next() >> (1 + rng.below(63)));  // unsigned conversions too: no sign
+    w[i] = 33 + int(rng.below(40));
+    d[i] = double(long(rng.next() >> 20)) / 1024.0;
+    z.push_back(std::make_unique<ZS>(v[i]));
+  }
+  for (int iter = 0; iter < 300; ++iter) {
+    std::string ours, theirs;
+    for (int i = 0; i < 12; ++i) {
+      const auto& pc = pieces[rng.below(8)];
+      ours += pc[0];
+      theirs += pc[1];
+    }
+#define ORVEK_TRIPLES(X) w[0], X(0), d[0], w[1], X(1), d[1], w[2], X(2), d[2], w[3], X(3), d[3], \
+      w[4], X(4), d[4], w[5], X(5), d[5], w[6], X(6), d[6], w[7], X(7), d[7], w[8], X(8), d[8], \
+      w[9], X(9), d[9], w[10], X(10), d[10], w[11], X(11), d[11]
+#define ORVEK_Z(i) z[i]->z
+#define ORVEK_V(i) v[i]
+    ASSERT_EQ(fmt(ours.c_str(), ORVEK_TRIPLES(ORVEK_Z)),
+              c_formatted(theirs.c_str(), ORVEK_TRIPLES(ORVEK_V)))
+        << ours;
+#undef ORVEK_TRIPLES
+#undef ORVEK_Z
+#undef ORVEK_V
+  }
 }
 
 // onx_snprintf truncates as snprintf does, at every size, never writing past

@@ -59,7 +59,8 @@ TEST(FormatScan, IntegerDirectives) {
     nxz_set_si(z, 777);
     int n = -1;
     const std::string f = std::string(c.format) + "%n";
-    EXPECT_EQ(onx_sscanf(c.input, f.c_str(), z.get(), &n), c.result) << c.format << " on " << c.input;
+    EXPECT_EQ(onx_sscanf(c.input, f.c_str(), z.get(), &n), c.result)
+        << c.format << " on " << c.input;
     EXPECT_EQ(dec(z), c.want) << c.format << " on " << c.input;
     EXPECT_EQ(n, c.consumed) << c.format << " on " << c.input;
   }
@@ -100,6 +101,9 @@ TEST(FormatScan, ReturnValueRules) {
   EXPECT_EQ(onx_sscanf("x%y3", "x%%y%Zd", a.get()), 1);
   EXPECT_EQ(dec(a), "3");
   EXPECT_EQ(onx_sscanf("x %y3", "x%%y%Zd", a.get()), 0);
+  // Literal bytes above 127 (here UTF-8) match themselves.
+  EXPECT_EQ(onx_sscanf("\xc3\xa9=8", "\xc3\xa9=%Zd", a.get()), 1);
+  EXPECT_EQ(dec(a), "8");
   // An unknown directive is dropped; a format ending inside one stops.
   EXPECT_EQ(onx_sscanf("4", "%k%Zd", a.get()), 1);
   EXPECT_EQ(onx_sscanf("4", "%Zd%5", a.get()), 1);

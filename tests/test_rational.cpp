@@ -87,17 +87,11 @@ std::vector<std::string> fraction_pool(Rng& rng, size_t randoms, size_t max_limb
   for (auto& s : out) pool.push_back(s);
   return pool;
 }
-}  // namespace
 
-// Every operation over pairs from the pool, checked against Fraction, with
-// the result separate and in place of each operand and of both.
-TEST(Rational, ArithmeticAgainstFraction) {
-  Rng rng(20261221);
-  auto pool = fraction_pool(rng, 60, 6);
-  std::vector<std::pair<size_t, size_t>> pairs;
-  for (size_t i = 0; i < pool.size(); ++i) pairs.push_back({i, i});
-  for (int k = 0; k < 700; ++k) pairs.push_back({rng.below(pool.size()), rng.below(pool.size())});
-
+// Every operation over the pairs, checked against Fraction, with the
+// result separate and in place of each operand and of both.
+void check_against_fraction(const std::vector<std::string>& pool,
+                            const std::vector<std::pair<size_t, size_t>>& pairs) {
   std::string input;
   for (auto& p : pairs) input += pool[p.first] + " " + pool[p.second] + "\n";
   auto want = python(
@@ -158,6 +152,52 @@ TEST(Rational, ArithmeticAgainstFraction) {
     got += ts;
     orvek::release(ts, std::strlen(ts) + 1);
     EXPECT_EQ(got, want[i]) << ta << " and " << tb;
+  }
+}
+
+}  // namespace
+
+TEST(Rational, ArithmeticAgainstFraction) {
+  Rng rng(20261221);
+  auto pool = fraction_pool(rng, 60, 6);
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (size_t i = 0; i < pool.size(); ++i) pairs.push_back({i, i});
+  for (int k = 0; k < 700; ++k) pairs.push_back({rng.below(pool.size()), rng.below(pool.size())});
+  check_against_fraction(pool, pairs);
+}
+
+// Parts of thousands of limbs, checked through inverse identities: products
+// and gcds beyond the sub-quadratic thresholds, and temporaries too large
+// for the stack part of scratch.
+TEST(Rational, LargeFractions) {
+  Rng rng(31);
+  auto part = [&](size_t n, bool neg) { return hex_of_limbs(random_normalized(rng, n, Shape::Mixed), neg); };
+  for (int round = 0; round < 3; ++round) {
+    Z g(part(300 + rng.below(300), false));
+    Q a, b, s, t;
+    for (nxq_ptr x : {a.q, b.q}) {
+      Z n(part(1500 + rng.below(1200), rng.below(2))), d(part(1500 + rng.below(1200), false));
+      nxz_mul(d, d, g);  // denominators with a large common factor
+      nxq_set_num(x, n);
+      nxq_set_den(x, d);
+      nxq_canonicalize(x);
+      ASSERT_TRUE(canonical(x));
+    }
+    nxq_add(s, a, b);
+    EXPECT_TRUE(canonical(s));
+    EXPECT_EQ(nxq_cmp(s, a) > 0, nxq_cmp_si(b, 0, 1) > 0);
+    nxq_sub(t, s, b);
+    EXPECT_TRUE(nxq_equal(t, a)) << "(a + b) - b, round " << round;
+    nxq_mul(s, a, b);
+    EXPECT_TRUE(canonical(s));
+    nxq_div(t, s, b);
+    EXPECT_TRUE(nxq_equal(t, a)) << "(a b) / b, round " << round;
+    nxq_div(s, a, b);
+    nxq_mul(t, s, b);
+    EXPECT_TRUE(nxq_equal(t, a)) << "(a / b) b, round " << round;
+    nxq_sub(s, a, a);
+    EXPECT_EQ(str(s), "0");
+    EXPECT_EQ(nxq_cmp(a, a), 0);
   }
 }
 
@@ -525,6 +565,7 @@ TEST(Rational, TextAndStreams) {
       {"ff/-a", 16, 0, "255/-10"}, {"-12", 10, 0, "-12"},   {"0x10/0b11", 0, 0, "16/3"},
       {"5/0", 10, 0, "5/0"},      {"", 10, -1, "7/9"},      {"1/2/3", 10, -1, "7/9"},
   };
+  MemoryCheck mem;  // the text and stream readers release what they take, at its size
   for (auto& s : sets) {
     Q y("7/9");
     EXPECT_EQ(nxq_set_str(y, s.text, s.base), s.ret) << s.text;

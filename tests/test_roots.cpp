@@ -429,6 +429,27 @@ TEST(PerfectPower, Cases) {
     nxz_add_ui(a, a, 2);
     cases.push_back({hex_of(a), false});
   }
+  // Known factors (twos, small primes) and a large prime share the
+  // exponent, so only the exponents dividing it are searched; the sign
+  // needs the odd one among them.
+  {
+    Z b;
+    nxz_set_ui(b, 2305843009213693951ul);  // 2^61 - 1
+    nxz_pow_ui(b, b, 6);
+    nxz_mul_ui(b, b, 64 * 729);
+    cases.push_back({hex_of(b), true});
+    nxz_neg(b, b);
+    cases.push_back({hex_of(b), true});
+    nxz_set_ui(b, 2305843009213693951ul);
+    nxz_pow_ui(b, b, 4);
+    nxz_mul_ui(b, b, 16 * 81);
+    nxz_neg(b, b);
+    cases.push_back({hex_of(b), false});
+    nxz_set_ui(b, 2305843009213693951ul);
+    nxz_pow_ui(b, b, 5);
+    nxz_neg(b, b);
+    cases.push_back({hex_of(b), true});
+  }
   for (auto& c : cases) {
     Z u(c.u);
     EXPECT_EQ(nxz_perfect_power_p(u) != 0, c.want) << c.u;
@@ -502,4 +523,60 @@ TEST(Remove, AgainstPython) {
     nxz_remove(r, x, f);
   });
   EXPECT_EQ(c.signal, SIGFPE);
+}
+
+// Powers of limb vectors against the integer power, in exactly the room the
+// contract names (a guard limb after it must survive), for one- and
+// multi-limb bases and exponents with every bit pattern shape.
+TEST(Pow1, AgainstIntegerPower) {
+  Rng rng(6);
+  for (size_t bn : {1, 2, 3, 7}) {
+    for (limb e : {0ul, 1ul, 2ul, 3ul, 4ul, 5ul, 31ul, 32ul, 64ul, 100ul, 255ul}) {
+      Limbs b = random_normalized(rng, bn, Shape::Mixed);
+      b[bn - 1] >>= rng.below(64);
+      if (b[bn - 1] == 0) b[bn - 1] = 1;
+      size_t bits = 64 * bn - size_t(__builtin_clzl(b[bn - 1]));
+      size_t room = size_t(e) * bits / 64 + 2;
+      Limbs r(room + 1, 0x5555), t(room + 1, 0x5555);
+      nx_size_t rn = nxn_pow_1(r.data(), b.data(), nx_size_t(bn), e, t.data());
+      ASSERT_EQ(r[room], 0x5555u);
+      ASSERT_EQ(t[room], 0x5555u);
+      Z want;
+      nxz_n_pow_ui(want, b.data(), nx_size_t(bn), e);
+      ASSERT_EQ(hex_of_limbs(Limbs(r.begin(), r.begin() + rn), false), hex_of(want))
+          << "bn " << bn << " e " << e;
+      ASSERT_NE(r[size_t(rn) - 1], 0u);
+    }
+  }
+}
+
+// Roots of 10^4-limb exact powers and of their neighbours, checked by the
+// defining inequalities with the library's own powers: root^k <= U <
+// (root + 1)^k and root^k + remainder = U.
+TEST(Root, LargeOperandsByIdentity) {
+  Rng rng(404);
+  for (unsigned long k : {3ul, 5ul, 17ul}) {
+    size_t xn = 10000 / k;
+    Limbs x = random_normalized(rng, xn, Shape::Random);
+    Z base, u;
+    nx_ptr p = nxz_limbs_write(base, nx_size_t(xn));
+    for (size_t i = 0; i < xn; ++i) p[i] = x[i];
+    nxz_limbs_finish(base, nx_size_t(xn));
+    nxz_pow_ui(u, base, k);
+    for (int d = -1; d <= 1; ++d) {
+      Z v, r, rem, t;
+      if (d < 0) nxz_sub_ui(v, u, 1);
+      else nxz_add_ui(v, u, unsigned(d));
+      nxz_rootrem(r, rem, v, k);
+      if (d >= 0) EXPECT_EQ(nxz_cmp(r, base), 0) << "k " << k << " d " << d;
+      EXPECT_EQ(nxz_cmp_ui(rem, unsigned(d > 0)) == 0, d >= 0) << "k " << k;
+      nxz_pow_ui(t, r, k);
+      nxz_add(t, t, rem);
+      EXPECT_EQ(nxz_cmp(t, v), 0) << "k " << k << " d " << d;
+      nxz_add_ui(t, r, 1);
+      nxz_pow_ui(t, t, k);
+      EXPECT_GT(nxz_cmp(t, v), 0) << "k " << k << " d " << d;
+      EXPECT_EQ(nxz_root(t, v, k) != 0, d == 0);
+    }
+  }
 }

@@ -21,6 +21,13 @@ double mul_n_time(nx_size_t n) {
   return best([&] { nxn_mul_n(r.data(), a.data(), b.data(), n); });
 }
 
+// A peer's time as a multiple of orvek's, "-" when the peer did not run.
+std::string ratio(double peer, double o) {
+  char buf[32] = "-";
+  if (peer > 0) std::snprintf(buf, sizeof buf, "%.1f", peer / o);
+  return buf;
+}
+
 std::string digits_text(size_t d) {
   std::string s;
   for (size_t i = 0; i < d; ++i) s += char('0' + (i == 0 ? 1 + rng() % 9 : rng() % 10));
@@ -40,8 +47,8 @@ void bench_sqrt(size_t d, bool slow_peers) {
     b = best([&] { br = boost::multiprecision::sqrt(ba); });
   }
   double p = python_time("isqrt", d);
-  std::printf("%-12s %8zu %12.3e %8.2f  %10.1f %10.1f %10.1f\n", "sqrt", d, o, o / m, t / o,
-              b / o, p / o);
+  std::printf("%-12s %8zu %12.3e %8.2f  %10s %10s %10.1f\n", "sqrt", d, o, o / m,
+              ratio(t, o).c_str(), ratio(b, o).c_str(), p / o);
   std::fflush(stdout);
 }
 
@@ -75,8 +82,8 @@ void bench_fac(unsigned long n, bool slow_peers) {
   }
   double p = python_time("factorial", n);
   double pt = python_time("factorial_tree", n);
-  std::printf("%-12s %8lu %12.3e %8.2f  %10s %10.1f %10.1f (decimal tree %.1f)\n", "factorial", n,
-              o, o / m, "-", b / o, p / o, pt / o);
+  std::printf("%-12s %8lu %12.3e %8.2f  %10s %10s %10.1f (decimal tree %.1f)\n", "factorial", n,
+              o, o / m, "-", ratio(b, o).c_str(), p / o, pt / o);
   std::fflush(stdout);
 }
 
@@ -100,8 +107,9 @@ int main(int argc, char** argv) {
   if (argc > 1) start_python(argv[1]);
   std::printf("%-12s %8s %12s %8s  %10s %10s %10s\n", "operation", "size", "orvek s", "mul_n",
               "libtommath", "Boost", "Python");
-  for (size_t d : {1000, 10000}) bench_sqrt(d, true);
-  for (size_t d : {100000, 1000000}) bench_sqrt(d, false);
+  // libtommath and Boost take minutes at 10^6 digits.
+  for (size_t d : {1000, 10000, 100000}) bench_sqrt(d, true);
+  bench_sqrt(1000000, false);
   for (unsigned long n : {1000ul, 10000ul, 100000ul}) bench_fac(n, true);
   bench_fac(1000000, false);
   bench_other();

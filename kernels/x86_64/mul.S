@@ -7,12 +7,14 @@
  *
  * Each body has two paths.  Where the processor has BMI2 and ADX (the byte
  * orvek_mulx_adx, written once when the dispatch table is filled), the
- * first instructions jump to the mulx / adcx / adox bodies of
- * mulx_adx.inc and mulx_bmi2.inc, the same code the zen class runs: a
+ * first instructions jump (from n = 4 on) to the mulx / adcx / adox bodies
+ * of mulx_adx.inc and mulx_bmi2.inc, the same code the zen class runs: a
  * processor the class tables do not list is most often a newer one with
  * both extensions.  The test is one load of a byte that stays in the
  * cache and a branch that always goes the same way; the bodies behind it
- * are the ones measured in their own headers.
+ * are the ones measured in their own headers.  On Zen 4 the test and jump
+ * cost 0 to 2 cycles a call from n = 4 on (x86_64 beside zen in
+ * bench_kernels_fast_mul); below 4 limbs the base path is the faster one.
  *
  * Otherwise the base instruction set: `mul` writes rdx:rax and the flags,
  * so one carry limb r8 runs through the loop and each limb is
@@ -43,19 +45,25 @@ HIDE		orvek_x86_64_addmul_1_adx, orvek_x86_64_addmul_1c_adx
 ADDSUBMUL_1_2P	orvek_x86_64_submul_1_adx, orvek_x86_64_submul_1c_adx, sbb, adcx
 HIDE		orvek_x86_64_submul_1_adx, orvek_x86_64_submul_1c_adx
 
-/* Entry of a body: the flag test, then the carry limb in r8 (c for the _1c
- * form, 0 otherwise), v in r9, and the pointers moved to the ends with
- * r10 = -n counting up to zero. */
+/* Entry of a body: n < 4 stays on the base path, which with no entry table
+ * to look up is the faster one there on either kind of processor; then
+ * the flag test; then the carry limb in r8 (c for the _1c form, 0
+ * otherwise), v in r9, and the pointers moved to the ends with r10 = -n
+ * counting up to zero. */
 .macro ENTRY fn, fnc, fast, fastc
 FUNC \fnc
+	cmp	$4, %rdx
+	jb	.L\fn\()_go
 	cmpb	$0, orvek_mulx_adx(%rip)
 	jne	\fastc
 	jmp	.L\fn\()_go
 ENDF \fnc
 FUNC \fn
+	cmp	$4, %rdx
+	jb	1f
 	cmpb	$0, orvek_mulx_adx(%rip)
 	jne	\fast
-	xor	%r8d, %r8d
+1:	xor	%r8d, %r8d
 .L\fn\()_go:
 	mov	%rcx, %r9
 	lea	(%rsi,%rdx,8), %rsi
