@@ -52,22 +52,6 @@ void sqr_add_mod(limb* vp, int delta, const limb* np, nx_size_t nn, limb* tp, li
 // that never reach 0.
 bool stuck(const limb* vp, nx_size_t nn) { return vp[0] <= 2 && nxn_zero_p(vp + 1, nn - 1); }
 
-// Jacobi symbol (a/b) for odd b > 1, by the binary algorithm.
-int jacobi_limb(limb a, limb b) {
-  int s = 1;
-  a %= b;
-  while (a != 0) {
-    const int t = ctz(a);
-    a >>= t;
-    if ((t & 1) && ((b & 7) == 3 || (b & 7) == 5)) s = -s;
-    if ((a & b & 2) != 0) s = -s;  // both 3 mod 4
-    const limb c = b % a;
-    b = a;
-    a = c;
-  }
-  return b == 1 ? s : 0;
-}
-
 // z = z mod n in [0, n).
 void mod_nonneg(nxz_ptr z, nxz_srcptr n) { nxz_mod(z, z, n); }
 
@@ -279,7 +263,7 @@ int nxz_stronglucas(nxz_srcptr x, nxz_ptr V, nxz_ptr Qk) {
   limb e;
   if ((0x68u >> r7) & 1)
     e = 7;
-  else if (jacobi_limb(r11, 11) == -1)
+  else if (nxz_kronecker_ui(n, 11) == -1)
     e = 11;
   else if ((0x9e4u >> r13) & 1)
     e = 13;
@@ -302,7 +286,7 @@ int nxz_stronglucas(nxz_srcptr x, nxz_ptr V, nxz_ptr Qk) {
       bool negated;
       const limb res = odd_residue(np, nn, e, negated);
       if (res == 0 || res == e) return 0;
-      if ((negated && e % 4 == 3 ? -1 : 1) * jacobi_limb(res, e) == -1) break;
+      if (nxn_jacobi_base(res, e, negated ? int(e) : 0) == -1) break;
     }
   }
   const long Q = e % 4 == 3 ? long(e + 1) / 4 : -long(e - 1) / 4;

@@ -28,6 +28,20 @@ inline nx_bits_t lc_chunk(const lc_data* g) { return g->m2exp - g->m2exp / 2; }
 void lc_step(lc_data* g, limb* out) {
   const nx_size_t n = lc_limbs(g->m2exp);
   const nx_size_t an = g->a._nx_size;  // 1 <= an <= n
+  if (n <= 2) {
+    // Up to 2^128 the step is double-limb arithmetic, and its bits (at
+    // most 64) one limb.
+    limb* xp = g->x._nx_d;
+    const limb* ap = g->a._nx_d;
+    dlimb x = xp[0] | (n == 2 ? dlimb(xp[1]) << 64 : 0);
+    const dlimb a = ap[0] | (an == 2 ? dlimb(ap[1]) << 64 : 0);
+    x = x * a + g->c;
+    if (g->m2exp < 128) x &= (dlimb(1) << g->m2exp) - 1;
+    xp[0] = limb(x);
+    if (n == 2) xp[1] = limb(x >> 64);
+    out[0] = limb(x >> lc_shift(g));
+    return;
+  }
   Scratch tmp;
   const nx_size_t tn = n + an + 1;
   limb* tp = ORVEK_TMP_LIMBS(tmp, tn);

@@ -185,6 +185,15 @@ const char* const prime3072 =
     "a5fe1025e7bacff707d557a014377195f95e80ef40e699b7657df95dfa38617c8c99378eef9277fd4c028674deb456bc"
     "d2d5c0d3142437ddbd3dd11d90dc56c8a073c191ff3707962289d70d3b08ba3b8fdeec871bdc721961e322913ff37083";
 
+// A 1344-bit prime (21 limbs, past the 2-adic remainder's threshold) for
+// which none of 5, -7, -11, 13, -15, 17 serves as D: the search goes on
+// with plain remainders.
+const char* const prime1344_searched =
+    "e7ff7f496ac43a13f652dcf77c1644956a822e10bb5ed99681c39655b1c7bf41100e120a3a1e25de9c8e8d02bffbf19d"
+    "50a3961a657d9b4114fee11a1238de23bc972ff1d9805c91b97b9a12633cfcd7bd6da6840f55fc5123a2deaa562a60ad"
+    "24d1665d199690f33ecd9cafe27c9956b53f6482505a269ab42dd10b6bf19874af0bd475111c72202ce45b6577d98721"
+    "07d01f0763b670e55bc6769e679b9d1acdd16a11fd7e5d1d";
+
 // Primes of 200, 1024 and 3072 bits and the odd numbers around them, with
 // 200-bit primes for each way of finding D (5, -7, -11, 13, -15, 17 and
 // the search past 17), against the oracle.
@@ -214,9 +223,19 @@ print(nextprime(rng.getrandbits(1024) | 1 << 1023))
     nxz_set_str(n, p.c_str(), 10);
     EXPECT_EQ(nxz_probab_prime_p(n, 25), 1) << p;
   }
-  nxz_set_str(n, prime3072, 16);
-  EXPECT_EQ(nxz_probab_prime_p(n, 25), 1);
-  primes.push_back(dec(n));
+  for (const char* p : {prime3072, prime1344_searched}) {
+    nxz_set_str(n, p, 16);
+    EXPECT_EQ(nxz_probab_prime_p(n, 25), 1);
+    primes.push_back(dec(n));
+  }
+  // Small factors from 59 up to the bit length, in the first, a middle and
+  // the last, still open group of trial divisors.
+  Z m;
+  for (unsigned long q : {59ul, 61ul, 67ul, 113ul, 1013ul, 2999ul, 3083ul}) {
+    nxz_set_str(n, prime3072, 16);
+    nxz_mul_ui(m, n, q);
+    EXPECT_EQ(nxz_probab_prime_p(m, 25), 0) << q;
+  }
 
   // The odd neighbours of each, and products of two such primes.
   std::string script;
@@ -230,7 +249,7 @@ for i, p in enumerate(ps):
         print(x, int(isprime(x)))
 )",
                          script);
-  ASSERT_EQ(verdicts.size(), 4 * primes.size() - 1);
+  ASSERT_EQ(verdicts.size(), 4 * primes.size() - 1);  // no product for 3072 bits
   for (const auto& v : verdicts) {
     std::istringstream in(v);
     std::string num;

@@ -316,6 +316,37 @@ TEST(RandomStates, CopiesAreIndependent) {
   EXPECT_NE(std::find(sizes.begin(), sizes.end(), 56u), sizes.end());
 }
 
+// A generator of all-one bits that counts its calls: every bounded draw
+// is rejected, so the cap of 80 tries and the last draw's fold show.
+int ones_calls = 0;
+void ones_get(onx_randstate_ptr, nx_ptr rp, nx_bits_t nbits) {
+  ++ones_calls;
+  const nx_size_t n = nx_size_t((nbits + 63) / 64);
+  for (nx_size_t i = 0; i < n; ++i) rp[i] = ~limb(0);
+  if (nbits % 64) rp[n - 1] >>= 64 - nbits % 64;
+}
+const onx_rand_funcs_t ones_funcs = {nullptr, ones_get, nullptr, nullptr};
+
+TEST(RandomIntegers, RejectionStopsAfter80Draws) {
+  onx_randstate_t s;
+  s->_nx_funcs = &ones_funcs;
+  // n = 2^k + 1 draws k + 1 bits, all ones: 2^(k+1) - 1 - n = 2^k - 2.
+  ones_calls = 0;
+  EXPECT_EQ(onx_urandomm_ui(s, 17), 14u);
+  EXPECT_EQ(ones_calls, 80);
+  Z n("0x10000000000000000000000000000001"), x;  // 2^124 + 1
+  ones_calls = 0;
+  nxz_urandomm(x, s, n);
+  EXPECT_EQ(ones_calls, 80);
+  EXPECT_EQ(hex_of(x), "0xffffffffffffffffffffffffffffffe");
+  // A power of two needs no rejection: its bits are all below it.
+  ones_calls = 0;
+  n.set("0x100000000000000000000");
+  nxz_urandomm(x, s, n);
+  EXPECT_EQ(ones_calls, 1);
+  EXPECT_EQ(hex_of(x), "0xffffffffffffffffffff");
+}
+
 // ---------------------------------------------------------------------------
 // Random integers
 
