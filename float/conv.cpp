@@ -54,14 +54,7 @@ void nxz_set_f(nxz_ptr r, nxf_srcptr f) {
   nx_size_t n = f_abs_size(f);
   if (x < 1 || n == 0) return void(r->_nx_size = 0);
   if (x > z_max_limbs) z_overflow();
-  limb* rp = z_realloc_if_needed(r, x);
-  const limb* fp = f->_nx_d;
-  if (n >= x) {
-    nxn_copyi(rp, fp + (n - x), x);
-  } else {
-    nxn_zero(rp, x - n);
-    nxn_copyi(rp + (x - n), fp, n);
-  }
+  f_place_top(z_realloc_if_needed(r, x), x, f->_nx_d, n);
   z_set_size(r, f_size(f) < 0 ? -x : x);
 }
 
@@ -77,13 +70,7 @@ void nxf_set_q(nxf_ptr r, nxq_srcptr q) {
   nx_size_t nn = dn + p;
   Scratch tmp;
   limb* np = ORVEK_TMP_LIMBS(tmp, nn + 1);
-  const limb* up = num->_nx_d;
-  if (nn_ >= nn) {
-    nxn_copyi(np, up + (nn_ - nn), nn);
-  } else {
-    nxn_zero(np, nn - nn_);
-    nxn_copyi(np + (nn - nn_), up, nn_);
-  }
+  f_place_top(np, nn, num->_nx_d, nn_);
   nxn_div_q(r->_nx_d, np, nn, den->_nx_d, dn, np);
   nx_expo_t e = nn_ - dn + 1;
   bool neg = num->_nx_size < 0;
@@ -110,9 +97,7 @@ void nxq_set_f(nxq_ptr q, nxf_srcptr f) {
   nx_expo_t x = f_exp(f);
   if (x >= k) {
     if (x > z_max_limbs) z_overflow();
-    limb* np = z_realloc_if_needed(num, x);
-    nxn_copyi(np + (x - k), fp, k);
-    nxn_zero(np, x - k);
+    f_place_top(z_realloc_if_needed(num, x), x, fp, k);
     z_set_size(num, neg ? -x : x);
     z_realloc_if_needed(den, 1)[0] = 1;
     den->_nx_size = 1;

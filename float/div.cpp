@@ -6,14 +6,6 @@ using namespace orvek;
 
 namespace {
 
-// {np, nn} = the top nn limbs of {up, un}, zero-padded below when u is
-// shorter.
-void place_top(limb* np, nx_size_t nn, const limb* up, nx_size_t un) {
-  if (un >= nn) return nxn_copyi(np, up + (un - nn), nn);
-  nxn_zero(np, nn - un);
-  nxn_copyi(np + (nn - un), up, un);
-}
-
 // Stores the p + 1 quotient limbs already in r's array: p of them when the
 // top one is zero. `e` is the exponent with the top limb counted.
 void store_quotient(nxf_ptr r, nx_size_t p, nx_expo_t e, bool neg) {
@@ -33,7 +25,7 @@ void nxf_div(nxf_ptr r, nxf_srcptr u, nxf_srcptr v) {
   nx_size_t nn = p + vn;
   Scratch tmp;
   limb* np = ORVEK_TMP_LIMBS(tmp, nn + 1);
-  place_top(np, nn, u->_nx_d, un);
+  f_place_top(np, nn, u->_nx_d, un);
   const limb* vp = v->_nx_d;
   if (vp == r->_nx_d) {
     limb* c = ORVEK_TMP_LIMBS(tmp, vn);
@@ -74,7 +66,7 @@ void nxf_div_ui(nxf_ptr r, nxf_srcptr u, unsigned long ui) {
   nx_size_t p = f_prec(r);
   Scratch tmp;
   limb* np = ORVEK_TMP_LIMBS(tmp, p + 1);
-  place_top(np, p + 1, u->_nx_d, un);
+  f_place_top(np, p + 1, u->_nx_d, un);
   nxn_divrem_1(r->_nx_d, 0, np, p + 1, ui);
   store_quotient(r, p, f_exp(u), f_size(u) < 0);
 }

@@ -58,6 +58,14 @@ inline nx_size_t f_copy_top(limb* rp, const limb* up, nx_size_t n, nx_size_t kee
   return k;
 }
 
+// {np, nn} = the top nn limbs of {up, un}, zero-padded below when u is
+// shorter; np does not overlap up.
+inline void f_place_top(limb* np, nx_size_t nn, const limb* up, nx_size_t un) {
+  if (un >= nn) return nxn_copyi(np, up + (un - nn), nn);
+  nxn_zero(np, nn - un);
+  nxn_copyi(np + (nn - un), up, un);
+}
+
 // r = the value {up, n} with exponent e and sign `neg`, cut to r's p + 1
 // limbs; up may be r's own limbs.
 inline void f_set_limbs(nxf_ptr r, const limb* up, nx_size_t n, nx_expo_t e, bool neg) {

@@ -26,12 +26,7 @@ void nxf_sqrt(nxf_ptr r, nxf_srcptr u) {
   nx_size_t nn = 2 * p - odd;
   Scratch tmp;
   limb* np = ORVEK_TMP_LIMBS(tmp, nn);
-  if (s >= nn) {
-    nxn_copyi(np, u->_nx_d + (s - nn), nn);
-  } else {
-    nxn_zero(np, nn - s);
-    nxn_copyi(np + (nn - s), u->_nx_d, s);
-  }
+  f_place_top(np, nn, u->_nx_d, s);
   store_root(r, np, nn, (e + odd) / 2);
 }
 

@@ -131,12 +131,7 @@ char* nxf_get_str(char* buf, nx_expo_t* expp, int base, size_t n_digits, nxf_src
       nx_size_t pn = pow_highpart(pw, &ign, limb(base), (unsigned long)k, limit, tp);
       nx_size_t dn = e - ign;
       limb* dp = ORVEK_TMP_LIMBS(tmp, dn);
-      if (dn >= an) {
-        nxn_zero(dp, dn - an);
-        nxn_copyi(dp + (dn - an), ap, an);
-      } else {
-        nxn_copyi(dp, ap + (an - dn), dn);
-      }
+      f_place_top(dp, dn, ap, an);
       in = dn - pn + 1;
       ip = ORVEK_TMP_LIMBS(tmp, in + 1);
       limb* rem = ORVEK_TMP_LIMBS(tmp, pn);
