@@ -21,8 +21,8 @@
 MUL_1		NAME(mul_1), NAME(mul_1c), adcx
 ADDMUL_1_ADX	NAME(addmul_1), NAME(addmul_1c)
 ADDSUBMUL_1_2P	NAME(submul_1), NAME(submul_1c), sbb, adcx
-MUL_BASECASE_2R	NAME(mul_basecase), .L__orvek_onxn_mul_1_zen_in, AM2_PASS, .Lzen_mul_rows
-MUL_BASECASE_ROWS_ADX .Lzen_mul_rows
+MUL_BASECASE_2R	NAME(mul_basecase), .L__orvek_onxn_mul_1_zen_in, AM2_PASS, orvek_zen_mul_basecase_rows
+MUL_BASECASE_ROWS_ADX orvek_zen_mul_basecase_rows
 SQR_BASECASE_2R	NAME(sqr_basecase), .L__orvek_onxn_mul_1_zen_in, AM2_PASS, SQR_DIAG_ADX
 MULLO_BASECASE_2R NAME(mullo_basecase), AM2_PASS
 
