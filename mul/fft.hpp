@@ -68,6 +68,13 @@ inline void modF_negate(limb* r, nx_size_t n) {
 }
 
 // ---------------------------------------------------------------------------
+// The wrap-around products without the clearing of the entry points: when
+// an + bn < rn only the an + bn limbs of the product are written, so a full
+// product needs no room above it.
+void mulmod_bnm1_short(limb* rp, nx_size_t rn, const limb* ap, nx_size_t an, const limb* bp,
+                       nx_size_t bn, limb* tp);
+void sqrmod_bnm1_short(limb* rp, nx_size_t rn, const limb* ap, nx_size_t an, limb* tp);
+
 // Scratch of the wrap-around products (limbs), for rn >= an >= bn >= 1:
 // rn + 4, plus rn/2 when A is longer than rn/2, or rn when B is as well.
 inline nx_size_t mulmod_bnm1_itch(nx_size_t rn, nx_size_t an, nx_size_t bn) {

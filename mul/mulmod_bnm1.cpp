@@ -173,14 +173,23 @@ void nxn_bc_mulmod_bnm1(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t rn, nx_
   fold_bnm1(rp, rn, tp, 2 * rn);
 }
 
+void orvek::mulmod_bnm1_short(limb* rp, nx_size_t rn, const limb* ap, nx_size_t an, const limb* bp,
+                              nx_size_t bn, limb* tp) {
+  mulmod_bnm1<false>(rp, rn, ap, an, bp, bn, tp);
+}
+
+void orvek::sqrmod_bnm1_short(limb* rp, nx_size_t rn, const limb* ap, nx_size_t an, limb* tp) {
+  mulmod_bnm1<true>(rp, rn, ap, an, ap, an, tp);
+}
+
 void nxn_mulmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an, nx_srcptr bp,
                      nx_size_t bn, nx_ptr tp) {
-  mulmod_bnm1<false>(rp, rn, ap, an, bp, bn, tp);
+  mulmod_bnm1_short(rp, rn, ap, an, bp, bn, tp);
   if (an + bn < rn) nxn_zero(rp + an + bn, rn - an - bn);
 }
 
 void nxn_sqrmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an, nx_ptr tp) {
-  mulmod_bnm1<true>(rp, rn, ap, an, ap, an, tp);
+  sqrmod_bnm1_short(rp, rn, ap, an, tp);
   if (2 * an < rn) nxn_zero(rp + 2 * an, rn - 2 * an);
 }
 

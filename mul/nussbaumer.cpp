@@ -11,9 +11,9 @@ void nxn_nussbaumer_mul(nx_ptr pp, nx_srcptr ap, nx_size_t an, nx_srcptr bp, nx_
   if (ap == bp && an == bn) {
     nx_size_t m = nxn_sqrmod_bnm1_next_size(2 * an);
     limb* tp = ORVEK_TMP_LIMBS(tmp, sqrmod_bnm1_itch(m, an));
-    return nxn_sqrmod_bnm1(pp, m, ap, an, tp);
+    return sqrmod_bnm1_short(pp, m, ap, an, tp);
   }
   nx_size_t m = nxn_mulmod_bnm1_next_size(an + bn);
   limb* tp = ORVEK_TMP_LIMBS(tmp, mulmod_bnm1_itch(m, an, bn));
-  nxn_mulmod_bnm1(pp, m, ap, an, bp, bn, tp);
+  mulmod_bnm1_short(pp, m, ap, an, bp, bn, tp);
 }
