@@ -1200,7 +1200,7 @@ class floating {
     if (neg) d.erase(0, 1);
     std::string r = neg ? "-0." : "0.";
     r += d;
-    r += base <= 10 ? "e" : "@";
+    r += (base < 0 ? -base : base) <= 10 ? "e" : "@";  // "e" would be a digit above base 10
     r += std::to_string(exp);
     return r;
   }
