@@ -79,4 +79,11 @@ inline nx_size_t sqrmod_bnm1_itch(nx_size_t rn, nx_size_t an) {
   return rn + 3 + (an > rn / 2 ? an : 0);
 }
 
+// The wrap-around product without the clearing of the entry points: when
+// an + bn < rn only the an + bn limbs of the product are written, so {rp,
+// an + bn} suffices for a full product (a square when sqr). Same scratch
+// as nxn_mulmod_bnm1 / nxn_sqrmod_bnm1.
+void mulmod_bnm1_unwrapped(limb* rp, nx_size_t rn, const limb* ap, nx_size_t an, const limb* bp,
+                           nx_size_t bn, limb* tp, bool sqr) __attribute__((visibility("hidden")));
+
 }  // namespace orvek

@@ -173,6 +173,14 @@ void nxn_bc_mulmod_bnm1(nx_ptr rp, nx_srcptr ap, nx_srcptr bp, nx_size_t rn, nx_
   fold_bnm1(rp, rn, tp, 2 * rn);
 }
 
+void orvek::mulmod_bnm1_unwrapped(limb* rp, nx_size_t rn, const limb* ap, nx_size_t an,
+                                  const limb* bp, nx_size_t bn, limb* tp, bool sqr) {
+  if (sqr)
+    mulmod_bnm1<true>(rp, rn, ap, an, ap, an, tp);
+  else
+    mulmod_bnm1<false>(rp, rn, ap, an, bp, bn, tp);
+}
+
 void nxn_mulmod_bnm1(nx_ptr rp, nx_size_t rn, nx_srcptr ap, nx_size_t an, nx_srcptr bp,
                      nx_size_t bn, nx_ptr tp) {
   mulmod_bnm1<false>(rp, rn, ap, an, bp, bn, tp);
