@@ -65,10 +65,6 @@ inline void sub_mod(limb* r, const limb* a, const limb* b, const limb* mp, nx_si
   if (nxn_sub_n(r, a, b, mn)) nxn_add_n(r, r, mp, mn);
 }
 
-// Odd moduli below this many limbs take the doubling steps in Montgomery
-// form (schoolbook reduction); larger and even ones by division.
-constexpr nx_size_t fib2m_redc_limit = 100;
-
 // {rp, mn} = {up, 2 mn} B^-mn mod m, fully reduced; up is destroyed.
 inline void redc(limb* rp, limb* up, const limb* mp, nx_size_t mn, limb minv) {
   if (nxn_redc_1(rp, up, mp, mn, minv) || nxn_cmp(rp, mp, mn) >= 0) nxn_sub_n(rp, rp, mp, mn);

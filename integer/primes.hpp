@@ -17,6 +17,10 @@ constexpr nx_bits_t pp_trial_from_bits = 60;
 constexpr limb pp_bpsw_proven_below = 31ul << 46;
 // Repetitions asked for up to this count add no random rounds.
 constexpr int pp_free_reps = 24;
+// Fibonacci pairs modulo odd moduli below this many limbs take their
+// doubling steps in Montgomery form (schoolbook reduction); larger and even
+// moduli by division.
+constexpr nx_size_t fib2m_redc_limit = 100;
 // Next prime: at most this many small sieving primes, and the offsets
 // covered by one set of their residues.
 constexpr int nextprime_max_sieve_primes = 166;
