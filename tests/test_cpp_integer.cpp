@@ -382,6 +382,7 @@ TEST(CppInteger, NumberTheoryFunctions) {
   EXPECT_EQ(invert(integer(3), integer(7)), integer(5));
   EXPECT_FALSE(invert(integer(6), integer(9)).has_value());
   EXPECT_EQ(powm(integer(4), integer(13), integer(497)), 445);
+  EXPECT_EQ(powm(integer(3), integer(-1), integer(7)), 5);
   EXPECT_EQ(sqrt(integer(1) << 200), integer(1) << 100);
   EXPECT_EQ(sqrt((integer(1) << 200) - 1), (integer(1) << 100) - 1);
   EXPECT_EQ(root(integer(-125), 3), -5);
