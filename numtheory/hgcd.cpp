@@ -244,6 +244,71 @@ nx_size_t hgcd_matrix_apply(const nx_hgcd_matrix_t* M, limb* ap, limb* bp, nx_si
   return ra > rb ? ra : rb;
 }
 
+// The approximate form below the recursion size: single steps on numbers
+// that lose low limbs as they shrink. Only the top of the pair decides the
+// next quotient, so once the size nn has come down to about s, limbs of
+// the bottom carry nothing the remaining steps need: they are dropped, and
+// s moves down with them. The cut is made in whole limbs but the margin
+// that the stop rule needs is counted in bits: e (0 ... 63) is the number
+// of bits of precision the pair holds beyond the plain limb bound s. The
+// first cut crosses a limb boundary, takes s one limb up and starts e at
+// 63; each later cut spends one bit of it. That cut is taken only when
+// both numbers still have a nonzero limb above s, or moving s up could
+// make a number smaller than the bound. At the end the spare e bits are
+// brought back into view: both numbers move one limb down and left by e
+// bits (their low limb filled from the shifted-out bits, the limb below
+// the window being scratch that was dropped), and the last steps run
+// there. The matrix reduces the input pair approximately as far as the
+// exact half-GCD would; the destroyed numbers are not the reduced pair.
+// n >= 3, tp as for nxn_hgcd(n); returns 1 when M is not the identity.
+int hgcd_appr_steps(limb* ap, limb* bp, nx_size_t n, nx_hgcd_matrix_t* M, limb* tp) {
+  nx_size_t s = n / 2 + 1;
+  nx_size_t nn = step(n, ap, bp, s, M, nullptr, tp);
+  if (!nn) return 0;
+  unsigned e = 0;
+  nx_size_t dropped = 0;
+  for (;;) {
+    if (64 * nn + 2 * e + 64 <= 128 * s) {
+      nx_size_t d = 0;
+      if (e > 0) {
+        d = ((2 * s - nn) * 64 - 2 * e) / 64;
+        --e;
+        s -= d;
+      } else if (strip(ap + s + 1, nn - s - 1) && strip(bp + s + 1, nn - s - 1)) {
+        d = 2 * s - nn;
+        s = s + 1 - d;
+        e = 63;
+      }
+      ap += d;
+      bp += d;
+      nn -= d;
+      dropped += d;
+    }
+    if (nn <= 2) break;
+    nx_size_t r = step(nn, ap, bp, s, M, nullptr, tp);
+    if (!r) break;
+    nn = r;
+  }
+  if (e > 0) {
+    ORVEK_CHECK_AT("hgcd", dropped > 0, "a limb below the window");
+    --ap;
+    --bp;
+    ap[0] = nxn_rshift(ap + 1, ap + 1, nn, 64 - e);
+    bp[0] = nxn_rshift(bp + 1, bp + 1, nn, 64 - e);
+    nn += (ap[nn] | bp[nn]) != 0;
+    while (nn > 2) {
+      nx_size_t r = step(nn, ap, bp, s, M, nullptr, tp);
+      if (!r) return 1;
+      nn = r;
+    }
+  }
+  if (nn == 2) {
+    nx_hgcd_matrix1_t M1;
+    if (nxn_hgcd2(ap[1], ap[0], bp[1], bp[0], &M1)) nxn_hgcd_matrix_mul_1(M, &M1, tp);
+  }
+  return 1;
+}
+
 }  // namespace
 
 nx_size_t nxn_hgcd_itch(nx_size_t n) {
@@ -289,14 +354,14 @@ nx_size_t nxn_hgcd_reduce(nx_hgcd_matrix_t* M, limb* ap, limb* bp, nx_size_t n, 
   return 0;
 }
 
-// The approximate form. Its matrix is that of exact steps on its own
-// (destroyed) inputs, each half found as in nxn_hgcd; what it saves is the
-// adjustment of the low limbs at its top level, which its caller replaces
-// by one application to the full pair.
+// The approximate form: from the recursion size the two halves as in
+// nxn_hgcd, except that the second half is itself approximate and its
+// matrix is taken without adjusting the low limbs; below it the truncating
+// single steps above.
 int nxn_hgcd_appr(limb* ap, limb* bp, nx_size_t n, nx_hgcd_matrix_t* M, limb* tp) {
   if (n < 3) return 0;
   nx_size_t s = n / 2 + 1;
-  if (n < gcd_sizes.hgcd) return nxn_hgcd(ap, bp, n, M, tp) != 0;
+  if (n < gcd_sizes.hgcd) return hgcd_appr_steps(ap, bp, n, M, tp);
   bool progress = false;
   nx_size_t nn = nxn_hgcd_reduce(M, ap, bp, n, n / 2, tp);
   if (nn)
