@@ -5,10 +5,11 @@
 // final shifted window runs. For each pair: the matrix reduces the input
 // (det 1, M^-1 (a, b) nonnegative), it is a prefix of the exact matrix
 // (E = M Y with Y nonnegative), so the pair it reduces to keeps more than
-// s = n/2 + 1 limbs, and it falls short of the exact reduction by little
-// (Y below 2^(64 (1 + depth) + n), one margin per level of the
-// recursion and one bit per limb dropped). It reports a reduction exactly when the exact form
-// does, stays within its scratch and within the matrix capacity.
+// s = n/2 + 1 limbs, and it falls short of the exact reduction by little:
+// Y stays below 2^(64 (1 + depth) + n), one margin per level of the
+// recursion and one bit per limb dropped. Up to 4 limbs, where nothing is
+// dropped, it is the exact matrix. It reports a reduction exactly when the
+// exact form does, and stays within its scratch and the matrix capacity.
 #include "gcd_support.hpp"
 
 namespace orvek::test {
@@ -42,6 +43,10 @@ for line in sys.stdin:
     # Y = M^-1 E: the exact reduction continues from where M stopped.
     y00, y01 = m11 * e00 - m01 * e10, m11 * e01 - m01 * e11
     y10, y11 = m00 * e10 - m10 * e00, m00 * e11 - m10 * e01
+    # Up to 4 limbs no limb is ever dropped (none lies above s + 1), and
+    # the steps are exactly those of the exact form.
+    if n <= 4 and (y00, y01, y10, y11) != (1, 0, 0, 1):
+        print(what, 'differs from the exact matrix where no limb is dropped')
     if min(y00, y01, y10, y11) < 0:
         print(what, 'not a prefix of the exact matrix')
     elif max(y00, y01, y10, y11).bit_length() > 64 * (1 + depth) + n:
