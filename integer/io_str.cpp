@@ -69,6 +69,43 @@ void store_digits(nxz_ptr x, const unsigned char* digits, size_t m, int base, bo
   z_finish(x, n, neg);
 }
 
+// True when all eight characters in c are digits of a base b <= 10, that is
+// bytes '0' .. '0' + b - 1: each has the high half 3, and adding 16 - b to
+// it keeps that high half. After the first test no byte exceeds 0x3F, so
+// the addition carries nothing into the next byte.
+inline bool eight_digits(limb c, int b) {
+  constexpr limb ones = 0x0101010101010101ull;
+  return (c & 0xF0 * ones) == 0x30 * ones && ((c + limb(16 - b) * ones) & 0xF0 * ones) == 0x30 * ones;
+}
+
+// Writes the digit values of the characters in [s, end) to digits, skipping
+// white space, and returns their count; size_t(-1) for a character that is
+// neither. Digits come first: white space is the rare case, so isspace() is
+// asked only about characters that are not digits of the base. Below base
+// 11 runs of eight digits are checked and converted as one word.
+size_t scan_digits(unsigned char* digits, const unsigned char* s, const unsigned char* end,
+                   const unsigned char* table, int base) {
+  size_t m = 0;
+  const bool words = base <= 10;
+  while (s != end) {
+    limb c;
+    if (words && end - s >= 8 && (std::memcpy(&c, s, 8), eight_digits(c, base))) {
+      c &= 0x0F0F0F0F0F0F0F0Full;
+      std::memcpy(digits + m, &c, 8);
+      m += 8;
+      s += 8;
+      continue;
+    }
+    const unsigned char v = table[*s];
+    if (v < base)
+      digits[m++] = v;
+    else if (!std::isspace(*s))
+      return size_t(-1);
+    ++s;
+  }
+  return m;
+}
+
 }  // namespace
 }  // namespace orvek
 
@@ -155,16 +192,8 @@ int nxz_set_str(nxz_ptr x, const char* str, int base) {
   const size_t rest = std::strlen(reinterpret_cast<const char*>(s));
   Scratch tmp;
   unsigned char* digits = static_cast<unsigned char*>(ORVEK_TMP_BYTES(tmp, rest + 1));
-  size_t m = 0;
-  // Digits first: white space is the rare case, so isspace() is asked only
-  // about characters that are not digits of the base.
-  for (; *s != '\0'; ++s) {
-    const unsigned char v = table[*s];
-    if (v < base)
-      digits[m++] = v;
-    else if (!std::isspace(*s))
-      return -1;
-  }
+  const size_t m = scan_digits(digits, s, s + rest, table, base);
+  if (m == size_t(-1)) return -1;
   store_digits(x, digits, m, base, neg);
   return 0;
 }
