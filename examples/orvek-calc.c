@@ -203,11 +203,16 @@ static int check_root(parser *ps, nxz_ptr *a, const char *const *at) {
 }
 
 /* log2 C(n, k) <= n H(k/n) = k log2(n/k) + (n-k) log2(n/(n-k)) for
- * 0 < k < n, where n stands for k - n - 1 when n < 0. */
+ * 0 < k < n, where n stands for k - n - 1 when n < 0. Beyond 2^1000, where
+ * n no longer fits a double, the second term is bounded by k log2 e. */
 static int check_binomial(parser *ps, nxz_ptr *a, const char *const *at) {
-  double n = nxz_get_d(a[0]), k = nxz_get_d(a[1]);
+  double n, k = nxz_get_d(a[1]);
+  if (k <= 0) return 1;
+  if (nxz_sizeinbase(a[0], 2) > 1000)
+    return check_size_at(ps, at[0], k * (log2_abs(a[0]) - approx_log2(k) + 1.4426950408889634));
+  n = nxz_get_d(a[0]);
   if (n < 0) n = k - n - 1;
-  if (k <= 0 || k >= n) return 1;
+  if (k >= n) return 1;
   return check_size_at(ps, at[0], k * approx_log2(n / k) + (n - k) * approx_log2(n / (n - k)));
 }
 

@@ -216,6 +216,9 @@ expect_error 'fib(10^8)' 'above the limit'
 # (an estimate of k log2 n bits would refuse it).
 expect 'binomial(10^7, 5*10^6)*(5*10^6) - binomial(10^7-1, 5*10^6-1)*10^7' 0
 check 'binomial(3000, 1400)' 'math.comb(3000, 1400)'
+check 'binomial(10^400, 3)' 'math.comb(10**400, 3)'
+check 'binomial(-(10^400), 2)' 'math.comb(10**400 + 1, 2)'
+expect_error 'binomial(10^400, 10^9)' 'result too large'
 
 # random(bits): the same seed gives the same numbers, one state serves the
 # whole run (arguments and then lines), and the clock seeds it otherwise.
