@@ -95,16 +95,13 @@ nx_size_t bin_small_room(unsigned long n, unsigned long k) {
 static_assert((bin_halves_k_max - bin_halves_k_max / 2) + 3 <= bin_halves_tmp_limbs,
               "the second half of the halves method fits its stack temporary");
 
-// {rp, returned size} = C(n, k): 2 <= k <= 25, k <= n - k, n > 67; rp has
-// bin_small_room(n, k) limbs. The factors go in groups of m, the most that
-// fit a limb, and the odd part of k! out in one 2-adic pass.
+// {rp, returned size} = C(n, k): 2 <= k <= 25, k <= n - k, n > 67, and k
+// factors up to n do not fit one limb; rp has bin_small_room(n, k) limbs.
+// The factors go in groups of m, the most that fit a limb, and the odd part
+// of k! out in one 2-adic pass.
 nx_size_t smallk_limbs(limb* rp, unsigned long n, unsigned long k) {
   const int m = factors_per_limb(n);
   const nx_bits_t k2 = fac2cnt_small(k);
-  if (int(k) <= m) {
-    rp[0] = (mulfunc[k - 1](n - k + 1) * comb_tables.facinv[k - 2]) >> (k2 - tcnttab[k - 1]);
-    return 1;
-  }
   rp[0] = mulfunc[m - 1](n - k + 1);
   nx_size_t size = 1;
   nx_bits_t twos = tcnttab[m - 1];
@@ -147,6 +144,12 @@ nx_size_t smallkdc_limbs(limb* rp, unsigned long n, unsigned long k) {
 }
 
 void nxz_smallk_bin_uiui(nxz_ptr r, unsigned long n, unsigned long k) {
+  if (int(k) <= factors_per_limb(n)) {
+    // One limb: the product of the k factors times the inverse of k!'s odd
+    // part, less the twos the kernel kept.
+    limb v = mulfunc[k - 1](n - k + 1) * comb_tables.facinv[k - 2];
+    return set_limb(r, v >> (fac2cnt_small(k) - tcnttab[k - 1]));
+  }
   limb* rp = z_realloc_if_needed(r, bin_small_room(n, k));
   z_set_size(r, smallk_limbs(rp, n, k));
 }
