@@ -156,11 +156,14 @@ int nxz_set_str(nxz_ptr x, const char* str, int base) {
   Scratch tmp;
   unsigned char* digits = static_cast<unsigned char*>(ORVEK_TMP_BYTES(tmp, rest + 1));
   size_t m = 0;
+  // Digits first: white space is the rare case, so isspace() is asked only
+  // about characters that are not digits of the base.
   for (; *s != '\0'; ++s) {
-    if (std::isspace(*s)) continue;
     const unsigned char v = table[*s];
-    if (v >= base) return -1;
-    digits[m++] = v;
+    if (v < base)
+      digits[m++] = v;
+    else if (!std::isspace(*s))
+      return -1;
   }
   store_digits(x, digits, m, base, neg);
   return 0;
