@@ -106,7 +106,10 @@ int onx_doprnt_integer(const onx_print_funs_t* funs, void* state, const onx_prin
   if (p->base_prefix != PREFIX_NEVER) {
     num_prefix = den_prefix = base_prefix_text(p->base);
     if (p->base_prefix == PREFIX_NONZERO) {
-      // A zero keeps no "0x"; its octal "0" stays only as its lone digit.
+      // "#" prefixes only a part that is not zero: a part whose first digit
+      // is "0" keeps its digit alone. A zero printed with no digits (precision
+      // 0) is still zero: "0x" with nothing after it is not a number, so hex
+      // prints an empty field; the octal prefix is itself the digit "0".
       if (s[0] == '0' || (s[0] == '\0' && p->base != 8)) num_prefix = "";
       if (slash != nullptr && slash[1] == '0') den_prefix = "";
     }
@@ -114,9 +117,9 @@ int onx_doprnt_integer(const onx_print_funs_t* funs, void* state, const onx_prin
   }
   const size_t den_plen = std::strlen(den_prefix);
 
-  int zeros = p->precision > int(len) ? p->precision - int(len) : 0;
-  // The octal prefix is a leading zero: precision zeros already supply it.
-  if (zeros > 0 && p->base == 8 && slash == nullptr) num_prefix = "";
+  // Precision zeros come after the prefix, also after the octal "0": they
+  // are padding of the digits, not a replacement for the prefix.
+  const int zeros = p->precision > int(len) ? p->precision - int(len) : 0;
   const size_t num_plen_used = std::strlen(num_prefix);
 
   const long pad = long(p->width) - long(len) - (sign ? 1 : 0) - long(num_plen_used) -
@@ -164,7 +167,6 @@ int onx_doprnt(const onx_print_funs_t* funs, void* state, const char* orig_fmt, 
     int type = 0;  // the type letter; "hh" is kept as 'H' and "ll" as 'm'
     bool to_precision = false;  // digits and "*" go to the precision after "."
     bool has_point = false;
-    bool zero_flag = false;
     enum { STANDARD, LIBRARY_INT, LIBRARY_FLOAT, COUNT } kind = STANDARD;
 
     bool done = false;
@@ -174,17 +176,13 @@ int onx_doprnt(const onx_print_funs_t* funs, void* state, const char* orig_fmt, 
       ++f;
       switch (c) {
         case '-': param.justify = JUSTIFY_LEFT; break;
-        case '+': param.sign_char = '+'; break;
-        case ' ':  // as in the C library, "+" wins over " " in either order
-          if (param.sign_char != '+') param.sign_char = ' ';
-          break;
+        case '+': case ' ': param.sign_char = char(c); break;  // the last one given wins
         case '#': param.base_prefix = PREFIX_NONZERO; break;
         case '\'': break;
         case '0':
           if (to_precision) {
             param.precision = 0;
           } else {
-            zero_flag = true;
             param.fill_char = '0';
             if (param.justify == JUSTIFY_RIGHT) param.justify = JUSTIFY_INTERNAL;
           }
@@ -201,8 +199,7 @@ int onx_doprnt(const onx_print_funs_t* funs, void* state, const char* orig_fmt, 
         case '*': {
           const int v = va_arg(args.ap, int);
           if (to_precision) {
-            // A negative precision counts as none, as in the C library.
-            param.precision = v < 0 ? -1 : v;
+            param.precision = v < 0 ? 0 : v;  // a negative precision is 0
           } else if (v < 0) {
             param.justify = JUSTIFY_LEFT;
             param.width = v == INT32_MIN ? INT32_MAX : -v;
@@ -299,12 +296,10 @@ int onx_doprnt(const onx_print_funs_t* funs, void* state, const char* orig_fmt, 
     if (kind == COUNT) {
       store_count(type, total, args);
     } else if (kind == LIBRARY_INT) {
-      // The C library's rules: "-" wins over "0", and a precision turns the
-      // zero fill of an integer off.
-      if (param.justify == JUSTIFY_LEFT || (zero_flag && param.precision >= 0)) {
-        param.fill_char = ' ';
-        if (param.justify == JUSTIFY_INTERNAL) param.justify = JUSTIFY_RIGHT;
-      }
+      // Zeros after the digits would print another number: a left-justified
+      // field is padded with blanks whatever the "0" flag says. A precision
+      // leaves the zero fill on.
+      if (param.justify == JUSTIFY_LEFT) param.fill_char = ' ';
       char* text = type == 'Q' ? nxq_get_str(nullptr, param.base, va_arg(args.ap, nxq_srcptr))
                                : integer_text(type, param.base, args);
       const int r = onx_doprnt_integer(funs, state, &param, text);
@@ -315,7 +310,7 @@ int onx_doprnt(const onx_print_funs_t* funs, void* state, const char* orig_fmt, 
       }
       total += r;
     } else {
-      if (param.justify == JUSTIFY_LEFT) param.fill_char = ' ';  // "-" wins over "0"
+      if (param.justify == JUSTIFY_LEFT) param.fill_char = ' ';  // as for integers
       const int r = onx_doprnt_nxf2(funs, state, &param, nl_langinfo(RADIXCHAR),
                                     va_arg(args.ap, nxf_srcptr));
       if (r == -1) {

@@ -1,5 +1,5 @@
 // Layout of a float directive: digits from the float layer's string
-// conversion, then the C library's fixed, scientific and general styles.
+// conversion, laid out in fixed, scientific or general style.
 //
 // nxf_get_str gives digits d1..dn (no trailing zeros) and an exponent E with
 // value 0.d1..dn * |base|^E. Scientific and general ask for exactly the
@@ -134,15 +134,14 @@ int onx_doprnt_nxf2(const onx_print_funs_t* funs, void* state, const onx_print_p
     fraczeros = -long(E);
     frac = n;
   }
-  // Trailing zeros up to the precision. In general style the precision
-  // counts significant digits: the zeros in front of the first digit of a
-  // value below 1 are not among them.
+  // Trailing zeros up to the precision. The precision counts every digit
+  // place after the point, the leading fraction zeros included; in general
+  // style it also counts the places before the point, the lone "0" of a
+  // value below 1 among them (so "%#g" of 0.0001 is 0.00010).
   long trail = 0;
   if (p->keep_trailing) {
-    if (p->style == STYLE_GENERAL)
-      trail = prec - frac - int_digits - (E > 0 ? intzeros : 0);
-    else
-      trail = prec - fraczeros - frac;
+    trail = prec - fraczeros - frac;
+    if (p->style == STYLE_GENERAL) trail -= int_digits + intzeros;
     if (trail < 0) trail = 0;
   }
   const bool show_point = fraczeros + frac + trail > 0 || p->force_point;

@@ -1001,10 +1001,10 @@ inline rational inverse(const rational& a) {
 }
 
 namespace detail {
-inline int cmp_q(const rational& a, const rational& b) { return nxq_cmp(a.get(), b.get()); }
-inline int cmp_q(const rational& a, const integer& b) { return nxq_cmp_z(a.get(), b.get()); }
+inline int cmp_of(const rational& a, const rational& b) { return nxq_cmp(a.get(), b.get()); }
+inline int cmp_of(const rational& a, const integer& b) { return nxq_cmp_z(a.get(), b.get()); }
 template <class T>
-inline if_int<T, int> cmp_q(const rational& a, T b) {
+inline if_int<T, int> cmp_of(const rational& a, T b) {
   if (is_word_v<T>) {
     if (is_signed_v<T>) return nxq_cmp_si(a.get(), static_cast<long>(b), 1);
     return nxq_cmp_ui(a.get(), static_cast<unsigned long>(b), 1);
@@ -1015,43 +1015,35 @@ inline if_int<T, int> cmp_q(const rational& a, T b) {
 
 inline bool operator==(const rational& a, const rational& b) { return nxq_equal(a.get(), b.get()) != 0; }
 inline bool operator!=(const rational& a, const rational& b) { return !(a == b); }
-#define ORVEK_Q_CMP(op)                                                                            \
-  inline bool operator op(const rational& a, const rational& b) { return detail::cmp_q(a, b) op 0; } \
-  inline bool operator op(const rational& a, const integer& b) { return detail::cmp_q(a, b) op 0; }  \
-  inline bool operator op(const integer& a, const rational& b) { return 0 op detail::cmp_q(b, a); }  \
-  template <class T>                                                                               \
-  inline detail::if_int<T, bool> operator op(const rational& a, T b) {                             \
-    return detail::cmp_q(a, b) op 0;                                                               \
-  }                                                                                                \
-  template <class T>                                                                               \
-  inline detail::if_int<T, bool> operator op(T a, const rational& b) {                             \
-    return 0 op detail::cmp_q(b, a);                                                               \
+// Comparisons of a value type with integers and built-in integers, on
+// either side; detail::cmp_of gives the sign.
+#define ORVEK_MIXED_CMP(Type, op)                                                                 \
+  inline bool operator op(const Type& a, const integer& b) { return detail::cmp_of(a, b) op 0; }  \
+  inline bool operator op(const integer& a, const Type& b) { return 0 op detail::cmp_of(b, a); }  \
+  template <class T>                                                                              \
+  inline detail::if_int<T, bool> operator op(const Type& a, T b) {                                \
+    return detail::cmp_of(a, b) op 0;                                                             \
+  }                                                                                               \
+  template <class T>                                                                              \
+  inline detail::if_int<T, bool> operator op(T a, const Type& b) {                                \
+    return 0 op detail::cmp_of(b, a);                                                             \
   }
+#define ORVEK_Q_CMP(op)                                                                            \
+  inline bool operator op(const rational& a, const rational& b) { return detail::cmp_of(a, b) op 0; } \
+  ORVEK_MIXED_CMP(rational, op)
 ORVEK_Q_CMP(<)
 ORVEK_Q_CMP(<=)
 ORVEK_Q_CMP(>)
 ORVEK_Q_CMP(>=)
 #undef ORVEK_Q_CMP
-#define ORVEK_Q_EQ(op)                                                                            \
-  inline bool operator op(const rational& a, const integer& b) { return detail::cmp_q(a, b) op 0; } \
-  inline bool operator op(const integer& a, const rational& b) { return 0 op detail::cmp_q(b, a); } \
-  template <class T>                                                                              \
-  inline detail::if_int<T, bool> operator op(const rational& a, T b) {                            \
-    return detail::cmp_q(a, b) op 0;                                                              \
-  }                                                                                               \
-  template <class T>                                                                              \
-  inline detail::if_int<T, bool> operator op(T a, const rational& b) {                            \
-    return 0 op detail::cmp_q(b, a);                                                              \
-  }
-ORVEK_Q_EQ(==)
-ORVEK_Q_EQ(!=)
-#undef ORVEK_Q_EQ
+ORVEK_MIXED_CMP(rational, ==)
+ORVEK_MIXED_CMP(rational, !=)
 #if __cplusplus >= 202002L
-inline std::strong_ordering operator<=>(const rational& a, const rational& b) { return detail::cmp_q(a, b) <=> 0; }
-inline std::strong_ordering operator<=>(const rational& a, const integer& b) { return detail::cmp_q(a, b) <=> 0; }
+inline std::strong_ordering operator<=>(const rational& a, const rational& b) { return detail::cmp_of(a, b) <=> 0; }
+inline std::strong_ordering operator<=>(const rational& a, const integer& b) { return detail::cmp_of(a, b) <=> 0; }
 template <class T>
 inline detail::if_int<T, std::strong_ordering> operator<=>(const rational& a, T b) {
-  return detail::cmp_q(a, b) <=> 0;
+  return detail::cmp_of(a, b) <=> 0;
 }
 #endif
 
@@ -1208,7 +1200,7 @@ class floating {
     if (neg) d.erase(0, 1);
     std::string r = neg ? "-0." : "0.";
     r += d;
-    r += base <= 10 ? "e" : "@";
+    r += (base < 0 ? -base : base) <= 10 ? "e" : "@";  // "e" would be a digit above base 10
     r += std::to_string(exp);
     return r;
   }
@@ -1338,11 +1330,11 @@ inline floating trunc(const floating& a) {
 }
 
 namespace detail {
-inline int cmp_f(const floating& a, const floating& b) { return nxf_cmp(a.get(), b.get()); }
-inline int cmp_f(const floating& a, double b) { return nxf_cmp_d(a.get(), b); }
-inline int cmp_f(const floating& a, const integer& b) { return nxf_cmp_z(a.get(), b.get()); }
+inline int cmp_of(const floating& a, const floating& b) { return nxf_cmp(a.get(), b.get()); }
+inline int cmp_of(const floating& a, double b) { return nxf_cmp_d(a.get(), b); }
+inline int cmp_of(const floating& a, const integer& b) { return nxf_cmp_z(a.get(), b.get()); }
 template <class T>
-inline if_int<T, int> cmp_f(const floating& a, T b) {
+inline if_int<T, int> cmp_of(const floating& a, T b) {
   if (is_word_v<T>) {
     if (is_signed_v<T>) return nxf_cmp_si(a.get(), static_cast<long>(b));
     return nxf_cmp_ui(a.get(), static_cast<unsigned long>(b));
@@ -1351,20 +1343,11 @@ inline if_int<T, int> cmp_f(const floating& a, T b) {
 }
 }  // namespace detail
 
-#define ORVEK_F_CMP(op)                                                                              \
-  inline bool operator op(const floating& a, const floating& b) { return detail::cmp_f(a, b) op 0; }  \
-  inline bool operator op(const floating& a, double b) { return detail::cmp_f(a, b) op 0; }           \
-  inline bool operator op(double a, const floating& b) { return 0 op detail::cmp_f(b, a); }           \
-  inline bool operator op(const floating& a, const integer& b) { return detail::cmp_f(a, b) op 0; }   \
-  inline bool operator op(const integer& a, const floating& b) { return 0 op detail::cmp_f(b, a); }   \
-  template <class T>                                                                                 \
-  inline detail::if_int<T, bool> operator op(const floating& a, T b) {                               \
-    return detail::cmp_f(a, b) op 0;                                                                 \
-  }                                                                                                  \
-  template <class T>                                                                                 \
-  inline detail::if_int<T, bool> operator op(T a, const floating& b) {                               \
-    return 0 op detail::cmp_f(b, a);                                                                 \
-  }
+#define ORVEK_F_CMP(op)                                                                             \
+  inline bool operator op(const floating& a, const floating& b) { return detail::cmp_of(a, b) op 0; } \
+  inline bool operator op(const floating& a, double b) { return detail::cmp_of(a, b) op 0; }          \
+  inline bool operator op(double a, const floating& b) { return 0 op detail::cmp_of(b, a); }          \
+  ORVEK_MIXED_CMP(floating, op)
 ORVEK_F_CMP(==)
 ORVEK_F_CMP(!=)
 ORVEK_F_CMP(<)
@@ -1372,6 +1355,7 @@ ORVEK_F_CMP(<=)
 ORVEK_F_CMP(>)
 ORVEK_F_CMP(>=)
 #undef ORVEK_F_CMP
+#undef ORVEK_MIXED_CMP
 
 inline std::string to_string(const floating& a, int base = 10, std::size_t digits = 0) { return a.str(base, digits); }
 

@@ -27,6 +27,8 @@
 // V_2j = V_j^2 - 2 Q^j gives V^2 + 2 once (Q^d = -1) and V^2 - 2 after.
 #include "integer/primes.hpp"
 
+#include <initializer_list>
+
 using namespace orvek;
 
 namespace {
@@ -55,11 +57,78 @@ bool stuck(const limb* vp, nx_size_t nn) { return vp[0] <= 2 && nxn_zero_p(vp + 
 // z = z mod n in [0, n).
 void mod_nonneg(nxz_ptr z, nxz_srcptr n) { nxz_mod(z, z, n); }
 
-}  // namespace
+// Residues below m: r = a + b, r = a - b (mod m); r may be a or b.
+inline void add_mod(limb* r, const limb* a, const limb* b, const limb* mp, nx_size_t mn) {
+  if (nxn_add_n(r, a, b, mn) || nxn_cmp(r, mp, mn) >= 0) nxn_sub_n(r, r, mp, mn);
+}
+inline void sub_mod(limb* r, const limb* a, const limb* b, const limb* mp, nx_size_t mn) {
+  if (nxn_sub_n(r, a, b, mn)) nxn_add_n(r, r, mp, mn);
+}
 
-// The pair is kept as the plain residues, so the sign is always + and the
-// flag 0. Per bit of e: two squares of mn limbs and two remainders.
-int nxn_fib2m(nx_ptr fp, nx_ptr f1p, nx_srcptr ep, nx_size_t en, nx_srcptr mp, nx_size_t mn) {
+// {rp, mn} = {up, 2 mn} B^-mn mod m, fully reduced; up is destroyed.
+inline void redc(limb* rp, limb* up, const limb* mp, nx_size_t mn, limb minv) {
+  if (nxn_redc_1(rp, up, mp, mn, minv) || nxn_cmp(rp, mp, mn) >= 0) nxn_sub_n(rp, rp, mp, mn);
+}
+
+// The doubling steps for bits bit - 1 down to 0 of e from (F_k, F_(k-1))
+// in (fp, f1p), residues below the odd m of mn < fib2m_redc_limit limbs;
+// k_odd is the parity of k.
+void double_redc(limb* fp, limb* f1p, const limb* ep, nx_bits_t bit, bool k_odd, const limb* mp,
+                 nx_size_t mn) {
+  Scratch tmp;
+  limb* a = ORVEK_TMP_LIMBS(tmp, 2 * mn);
+  limb* b = ORVEK_TMP_LIMBS(tmp, 2 * mn);
+  limb* two_r = ORVEK_TMP_LIMBS(tmp, mn + 1);
+  limb* qp = ORVEK_TMP_LIMBS(tmp, mn + 2);
+  limb* x = ORVEK_TMP_LIMBS(tmp, 2 * mn);
+  const limb minv = limb(0) - binvert_limb(mp[0]);
+  // Into Montgomery form: v R mod m with R = B^mn; and 2R mod m.
+  for (limb* v : {fp, f1p}) {
+    nxn_zero(a, mn);
+    nxn_copyi(a + mn, v, mn);
+    reduce(v, qp, a, 2 * mn, mp, mn);
+  }
+  nxn_zero(a, mn);
+  a[mn] = 1;
+  reduce(two_r, qp, a, mn + 1, mp, mn);
+  add_mod(two_r, two_r, two_r, mp, mn);
+
+  while (bit-- > 0) {
+    const bool one = (ep[bit / 64] >> (bit % 64)) & 1;
+    nxn_sqr(x, fp, mn);
+    redc(a, x, mp, mn, minv);  // A = F_k^2
+    nxn_sqr(x, f1p, mn);
+    redc(b, x, mp, mn, minv);  // B = F_(k-1)^2
+    limb* s = x;               // F_(2k-1) = A + B
+    limb* t = x + mn;          // F_(2k+1) = 4A - B + 2 (-1)^k
+    add_mod(s, a, b, mp, mn);
+    add_mod(t, a, a, mp, mn);
+    add_mod(t, t, t, mp, mn);
+    sub_mod(t, t, b, mp, mn);
+    if (k_odd)
+      sub_mod(t, t, two_r, mp, mn);
+    else
+      add_mod(t, t, two_r, mp, mn);
+    if (one) {
+      sub_mod(f1p, t, s, mp, mn);  // (F_(2k+1), F_2k)
+      nxn_copyi(fp, t, mn);
+    } else {
+      sub_mod(fp, t, s, mp, mn);  // (F_2k, F_(2k-1))
+      nxn_copyi(f1p, s, mn);
+    }
+    k_odd = one;
+  }
+  // Out of Montgomery form.
+  for (limb* v : {fp, f1p}) {
+    nxn_copyi(x, v, mn);
+    nxn_zero(x + mn, mn);
+    redc(v, x, mp, mn, minv);
+  }
+}
+
+// The same steps by division, for any m >= 2.
+void double_div(limb* fp, limb* f1p, const limb* ep, nx_bits_t bit, bool k_odd, const limb* mp,
+                nx_size_t mn) {
   Scratch tmp;
   const nx_size_t wn = 2 * mn + 1;
   limb* a = ORVEK_TMP_LIMBS(tmp, wn);
@@ -69,36 +138,6 @@ int nxn_fib2m(nx_ptr fp, nx_ptr f1p, nx_srcptr ep, nx_size_t en, nx_srcptr mp, n
   limb* qp = ORVEK_TMP_LIMBS(tmp, mn + 2);
   nxn_sqr(msq, mp, mn);
   msq[2 * mn] = 0;
-
-  // The longest leading bit string j of e with j <= 92 mn gives F_j and
-  // F_(j-1) exactly, within mn limbs (F_92 < B).
-  const nx_bits_t ebits = nx_bits_t(64) * nx_bits_t(en) - nx_bits_t(clz(ep[en - 1]));
-  const unsigned long limit = mn > nx_size_t(~0ul / 92) ? ~0ul : 92ul * (unsigned long)mn;
-  unsigned long j = 0;
-  nx_bits_t bit = ebits;
-  while (bit > 0) {
-    const unsigned long next = (j << 1) | ((ep[(bit - 1) / 64] >> ((bit - 1) % 64)) & 1);
-    if (j > (limit >> 1) || next > limit) break;
-    j = next;
-    --bit;
-  }
-  {
-    const nx_size_t room = nx_size_t(j / 32 * 23 / 64 + 4);
-    limb* f = ORVEK_TMP_LIMBS(tmp, room);
-    limb* f1 = ORVEK_TMP_LIMBS(tmp, room);
-    const nx_size_t size = nxn_fib2_ui(f, f1, j);
-    nxn_zero(fp, mn);
-    nxn_zero(f1p, mn);
-    nxn_copyi(fp, f, size);
-    nxn_copyi(f1p, f1, size);
-    if (size == mn) {  // may still be m or more
-      nxn_copyi(a, fp, mn);
-      reduce(fp, qp, a, mn, mp, mn);
-      nxn_copyi(a, f1p, mn);
-      reduce(f1p, qp, a, mn, mp, mn);
-    }
-  }
-  bool k_odd = j & 1;
   while (bit-- > 0) {
     const bool one = (ep[bit / 64] >> (bit % 64)) & 1;
     nxn_sqr(a, fp, mn);   // A = F_k^2
@@ -119,13 +158,54 @@ int nxn_fib2m(nx_ptr fp, nx_ptr f1p, nx_srcptr ep, nx_size_t en, nx_srcptr mp, n
     reduce(a, qp, sum, wn, mp, mn);  // F_(2k-1) mod m
     // F_2k = F_(2k+1) - F_(2k-1) mod m.
     limb* f2k = one ? f1p : fp;
-    if (nxn_sub_n(f2k, b, a, mn)) nxn_add_n(f2k, f2k, mp, mn);
+    sub_mod(f2k, b, a, mp, mn);
     if (one)
       nxn_copyi(fp, b, mn);  // (F_(2k+1), F_2k)
     else
       nxn_copyi(f1p, a, mn);  // (F_2k, F_(2k-1))
     k_odd = one;
   }
+}
+
+}  // namespace
+
+// The pair is kept as the plain residues, so the sign is always + and the
+// flag 0. Per bit of e: two squares of mn limbs and two reductions.
+int nxn_fib2m(nx_ptr fp, nx_ptr f1p, nx_srcptr ep, nx_size_t en, nx_srcptr mp, nx_size_t mn) {
+  // The longest leading bit string j of e with j <= 92 mn gives F_j and
+  // F_(j-1) exactly, within mn limbs (F_92 < B).
+  const nx_bits_t ebits = nx_bits_t(64) * nx_bits_t(en) - nx_bits_t(clz(ep[en - 1]));
+  const unsigned long limit = mn > nx_size_t(~0ul / 92) ? ~0ul : 92ul * (unsigned long)mn;
+  unsigned long j = 0;
+  nx_bits_t bit = ebits;
+  while (bit > 0) {
+    const unsigned long next = (j << 1) | ((ep[(bit - 1) / 64] >> ((bit - 1) % 64)) & 1);
+    if (j > (limit >> 1) || next > limit) break;
+    j = next;
+    --bit;
+  }
+  {
+    Scratch tmp;
+    const nx_size_t room = nx_size_t(j / 32 * 23 / 64 + 4);
+    limb* f = ORVEK_TMP_LIMBS(tmp, room);
+    limb* f1 = ORVEK_TMP_LIMBS(tmp, room);
+    limb* qp = ORVEK_TMP_LIMBS(tmp, 2);
+    const nx_size_t size = nxn_fib2_ui(f, f1, j);
+    nxn_zero(fp, mn);
+    nxn_zero(f1p, mn);
+    if (size < mn) {
+      nxn_copyi(fp, f, size);
+      nxn_copyi(f1p, f1, size);
+    } else {  // size == mn: may still be m or more
+      reduce(fp, qp, f, mn, mp, mn);
+      reduce(f1p, qp, f1, mn, mp, mn);
+    }
+  }
+  if (bit == 0) return 0;
+  if (mp[0] % 2 == 1 && mn < fib2m_redc_limit)
+    double_redc(fp, f1p, ep, bit, j & 1, mp, mn);
+  else
+    double_div(fp, f1p, ep, bit, j & 1, mp, mn);
   return 0;
 }
 

@@ -10,8 +10,8 @@ using namespace orvek;
 
 namespace {
 
-constexpr int max_sieve_primes = 166;
-constexpr unsigned sieve_span = 65536;  // offsets per round of residues
+constexpr int max_sieve_primes = nextprime_max_sieve_primes;
+constexpr unsigned sieve_span = nextprime_sieve_span;
 
 // The first 166 odd primes.
 struct OddPrimes {

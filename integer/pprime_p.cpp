@@ -17,16 +17,16 @@ namespace {
 constexpr limb pp_odd = 0xe221f97c30e94e1dul;
 constexpr limb pp_odd_inverse = 0x21cfe6cfc938b36bul;
 constexpr unsigned pp_primes[] = {53, 47, 43, 41, 37, 31, 29, 23, 19, 17, 13, 11, 7, 3, 5};
-// Below this many limbs the pre-inverted remainder is used.
-constexpr nx_size_t pp_preinv_limbs = 10;
-// Bit lengths from which trial division goes on past 53.
-constexpr nx_bits_t trial_from_bits = 60;
-// Baillie-PSW is conclusive below this bound.
-constexpr limb bpsw_proven_below = 31ul << 46;
-// Repetitions asked for up to this count add no random rounds.
-constexpr int free_reps = 24;
+constexpr limb product_of_pp_primes() {
+  limb p = 1;
+  for (unsigned q : pp_primes) p *= q;
+  return p;
+}
+static_assert(product_of_pp_primes() == pp_odd);
+// The 2/1 inverse of the normalised pp_odd: floor((B^2 - 1) / pp_odd) - B.
+static_assert(limb(~dlimb(0) / pp_odd) == pp_odd_inverse && (~dlimb(0) / pp_odd) >> 64 == 1);
 
-// |n| <= 10^6 by trial division: 2 prime, 0 not.
+// Small |n| by trial division: 2 prime, 0 not.
 int small_prime_p(limb r) {
   if (r == 2) return 2;
   if (r < 2 || r % 2 == 0) return 0;
@@ -98,11 +98,11 @@ int nxz_millerrabin(nxz_srcptr n, int reps) {
   nxz_set_ui(base, 2);
   int result = 0;
   if (strong_round(n, nm1, base, y, q, k) && nxz_stronglucas(n, V, Qk)) {
-    if (z_size(n) == 1 && z_limbs(n)[0] < bpsw_proven_below) {
+    if (z_size(n) == 1 && z_limbs(n)[0] < pp_bpsw_proven_below) {
       result = 2;
     } else {
       result = 1;
-      if (reps > free_reps) {
+      if (reps > pp_free_reps) {
         // Bases uniform in [3, (n + 1) / 2).
         onx_randstate_t rs;
         onx_randinit_default(rs);
@@ -110,7 +110,7 @@ int nxz_millerrabin(nxz_srcptr n, int reps) {
         nxz_init(range);
         nxz_sub_ui(range, n, 5);
         nxz_tdiv_q_2exp(range, range, 1);
-        for (int i = 0; i < reps - free_reps && result; ++i) {
+        for (int i = 0; i < reps - pp_free_reps && result; ++i) {
           nxz_urandomm(base, rs, range);
           nxz_add_ui(base, base, 3);
           if (!strong_round(n, nm1, base, y, q, k)) result = 0;
@@ -129,7 +129,7 @@ int nxz_probab_prime_p(nxz_srcptr n, int reps) {
   const limb* np = z_limbs(n);
   if (nn <= 1) {
     const limb r = nn == 0 ? 0 : np[0];
-    if (r <= 1000000) return small_prime_p(r);
+    if (r <= pp_trial_only_limit) return small_prime_p(r);
   }
   if (np[0] % 2 == 0) return 0;
 
@@ -139,7 +139,7 @@ int nxz_probab_prime_p(nxz_srcptr n, int reps) {
     if (r % p == 0) return 0;
 
   const nx_bits_t bits = nx_bits_t(64) * nx_bits_t(nn) - nx_bits_t(clz(np[nn - 1]));
-  if (bits >= trial_from_bits && !trial_divide(np, nn, bits)) return 0;
+  if (bits >= pp_trial_from_bits && !trial_divide(np, nn, bits)) return 0;
 
   nxz_t a;
   return nxz_millerrabin(nxz_roinit_n(a, np, nn), reps);

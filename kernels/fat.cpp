@@ -71,22 +71,22 @@ void nxn_sqr_basecase_fat(nx_ptr rp, nx_srcptr up, nx_size_t n) {
     return;
   }
   Scratch tmp;
-  limb* t = ORVEK_TMP_LIMBS(tmp, 2 * std::max(n, toom2_sqr_cutoff()));
+  const nx_size_t room = 2 * std::max(n, toom2_sqr_cutoff());
+  limb* t = ORVEK_TMP_LIMBS(tmp, room + 2 * n);
+  // The products of neighbours u[i] u[i + 1] that the two-row passes leave
+  // out are set aside in d and added in one pass at the end: no carry then
+  // runs a value-dependent distance, which the silent functions need when
+  // they square with this body (processors the class tables do not list).
+  limb* d = t + room;
+  nxn_zero(d, 2 * n - 2);
   t[n - 1] = nxn_cpuvec.mul_1(t, up + 1, n - 1, up[0]);
   nx_size_t i = 1;
   for (; i + 1 <= n - 2; i += 2) {
     t[n + i] = nxn_cpuvec.addmul_2(t + 2 * i + 1, up + i + 2, n - i - 2, up + i);
-    limb hi, lo;
-    umul(hi, lo, up[i], up[i + 1]);
-    limb* q = t + 2 * i;
-    dlimb s = dlimb(q[0]) + lo;
-    q[0] = limb(s);
-    s = dlimb(q[1]) + hi + limb(s >> 64);
-    q[1] = limb(s);
-    if (s >> 64)
-      for (q += 2; ++*q == 0;) ++q;
+    umul(d[2 * i + 1], d[2 * i], up[i], up[i + 1]);
   }
   if (i == n - 2) t[n + i - 1] = nxn_cpuvec.addmul_1(t + 2 * i, up + i + 1, 1, up[i]);
+  nxn_cpuvec.add_n(t, t, d, 2 * n - 2);
   for (nx_size_t k = 0; k < n; ++k) umul(rp[2 * k + 1], rp[2 * k], up[k], up[k]);
   rp[2 * n - 1] += nxn_cpuvec.addlsh1_n(rp + 1, rp + 1, t, 2 * n - 2);
 }

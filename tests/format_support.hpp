@@ -36,6 +36,17 @@ inline std::string c_formatted(const char* f, ...) {
   return std::string(buf.data(), size_t(n < 0 ? 0 : n));
 }
 
+// The flags of a directive with only the last of "+" and " " kept: the one
+// that wins in this library, and so what the C library must be given to
+// print the same sign.
+inline std::string last_sign_flag_only(const std::string& flags) {
+  const size_t last = flags.find_last_of("+ ");
+  std::string r;
+  for (size_t i = 0; i < flags.size(); ++i)
+    if ((flags[i] != '+' && flags[i] != ' ') || i == last) r += flags[i];
+  return r;
+}
+
 // Scans from *pos through the string source, leaving *pos where it stopped.
 inline int scan_at(const char** pos, const char* f, ...) {
   va_list ap;

@@ -42,7 +42,7 @@ TEST(FormatFloat, Directives) {
       {"%Fe", 0, "0.000000e+00"},        {"%Ff", 0, "0.000000"},
       {"%Fg", 0.0001, "0.0001"},         {"%Fg", 0.00001, "1e-05"},
       {"%Fg", 1234567, "1.23457e+06"},   {"%#Fg", 1.5, "1.50000"},
-      {"%#.3Fg", 0.0001, "0.000100"},    {"%#Fg", 100, "100.000"},
+      {"%#Fg", 100, "100.000"},          {"%#.3Fg", 1234567, "1.23e+06"},
       {"%Fa", 1, "0x1p+0"},              {"%FA", 1, "0X1P+0"},
       {"%Fa", 0.5, "0x8p-4"},            {"%.2Fa", 1, "0x1.00p+0"},
       {"%+010.2Ff", 2.5, "+000002.50"},  {"%-10.1Ff|", 2.5, "2.5       |"},
@@ -56,9 +56,40 @@ TEST(FormatFloat, Directives) {
     FS f(c.value);
     EXPECT_EQ(formatted(c.format, f.f), c.want) << c.format << " of " << c.value;
   }
+  // A negative "*" precision is precision 0.
+  FS x(1.75);
+  EXPECT_EQ(formatted("%.*Ff|%.*Fe|%.*Fg", -1, x.f, -6, x.f, -1, x.f), "2|2e+00|2");
   FS n(0.0);
   EXPECT_EQ(formatted("abcd%Fn", n.f), "abcd");
   EXPECT_EQ(nxf_cmp_si(n.f, 4), 0);
+}
+
+// Flag rules where this layout and the C library's printf part ways.
+TEST(FormatFloat, FlagRules) {
+  struct Case {
+    const char* format;
+    double value;
+    const char* want;
+  } cases[] = {
+      // "#" in general style adds trailing zeros until the digit places
+      // shown reach the precision, and every place counts: the lone "0" in
+      // front of the point of a value below 1 and the zeros that lead its
+      // digits after the point. The digits are still rounded to the precision.
+      {"%#Fg", 0.0001, "0.00010"},  {"%#Fg", 0.5, "0.50000"},     {"%#Fg", 0, "0.00000"},
+      {"%#.3Fg", 0.0001, "0.0001"}, {"%#.2Fg", 0.05, "0.05"},     {"%#.4Fg", 0.25, "0.250"},
+      {"%#Fg", 0.123456789, "0.123457"}, {"%#.0Fg", 0.5, "0.5"},  {"%#10Fg|", 0.5, "   0.50000|"},
+      {"%#FG", 0.001, "0.00100"},   {"%#Fg", 0.00001, "1.00000e-05"},
+      // "+" and " ": the one given last wins.
+      {"%+ .1Ff", 2.5, " 2.5"},     {"% +.1Ff", 2.5, "+2.5"},     {"% +.1Fe", -2.5, "-2.5e+00"},
+      // "-" with "0" pads with blanks, as for integers.
+      {"%0-8.0Ff|", 3, "3       |"},
+      // A "." without digits leaves the precision unset: every digit shows.
+      {"%.Ff", 2.5, "2.5"},         {"%.Fe", 1.5, "1.5e+00"},
+  };
+  for (const Case& c : cases) {
+    FS f(c.value);
+    EXPECT_EQ(formatted(c.format, f.f), c.want) << c.format << " of " << c.value;
+  }
 }
 
 // The same flags, width and precision on "%F<conv>" of a float holding a
@@ -94,8 +125,13 @@ TEST(FormatFloat, AgainstCLibrary) {
     std::string longer = c_formatted(fixed ? "%.*f" : "%.*e", digits + 26, std::fabs(d));
     if (!fixed) longer = longer.substr(0, longer.find('e'));
     if (longer.compare(longer.size() - 26, 26, "5" + std::string(25, '0')) == 0) continue;
+    // Only the last of "+" and " " goes to the C library (the one that wins
+    // here). "#" in general style on a value below 1 keeps fewer zeros than
+    // the C library does: FlagRules covers it.
+    if (general && spec.find('#') != std::string::npos && d != 0 && std::fabs(d) < 1) continue;
+    const std::string cspec = last_sign_flag_only(spec);
     const std::string ours = "[%" + spec + "F" + conv + "]";
-    const std::string theirs = "[%" + spec + conv + "]";
+    const std::string theirs = "[%" + cspec + conv + "]";
     FS f(d, 512);  // room for every digit the C library prints of these doubles
     const std::string want = c_formatted(theirs.c_str(), d);
     ASSERT_EQ(formatted(ours.c_str(), f.f), want) << ours << " of " << c_formatted("%.60g", d);

@@ -56,16 +56,74 @@ TEST(FormatPrint, IntegerDirectives) {
       {"%08Zd", -42, "-0000042"}, {"%-8Zd|", 42, "42      |"}, {"%8Zd", 42, "      42"},
       {"%#Zx", 255, "0xff"},    {"%#ZX", 255, "0XFF"},       {"%#Zo", 8, "010"},
       {"%#Zx", 0, "0"},         {"%.0Zd", 0, ""},            {"%.5Zd", 42, "00042"},
-      {"%Zu", 7, "7"},          {"%Zi", -7, "-7"},           {"%-08Zd|", 5, "5       |"},
-      {"%08.3Zd", 42, "     042"}, {"%#.0Zx", 0, ""},       {"%#.0Zo", 0, "0"},
-      {"%#.5Zo", 8, "00010"},   {"%#010Zx", 255, "0x000000ff"}, {"%+.0Zd", 0, "+"},
-      {"%Zx", -255, "-ff"},     {"%#Zx", -255, "-0xff"},     {"%'Zd", 5, "5"},
-      {"%hZd", 3, "3"},
+      {"%Zu", 7, "7"},          {"%Zi", -7, "-7"},           {"%#010Zx", 255, "0x000000ff"},
+      {"%+.0Zd", 0, "+"},       {"%Zx", -255, "-ff"},        {"%#Zx", -255, "-0xff"},
+      {"%'Zd", 5, "5"},         {"%hZd", 3, "3"},
   };
   for (const Case& c : cases) {
     ZS z(c.value);
     EXPECT_EQ(fmt(c.format, z.z), c.want) << c.format << " of " << c.value;
   }
+}
+
+// The flag rules where this engine and the C library's printf part ways.
+TEST(FormatPrint, FlagRules) {
+  struct Case {
+    const char* format;
+    long value;
+    const char* want;
+  } cases[] = {
+      // "-" with "0": zeros after the digits would print another number, so
+      // a left-justified field is padded with blanks in either flag order.
+      {"%-08Zd|", 5, "5       |"}, {"%0-8Zd|", 42, "42      |"},
+      {"%-08.3Zd|", 42, "042     |"},
+      // "0" keeps its zero fill when a precision is given: the precision's
+      // zeros come first, the fill makes up the rest of the width.
+      {"%08.3Zd", 42, "00000042"}, {"%08.3Zd", -42, "-0000042"}, {"%08.0Zd", 0, "00000000"},
+      {"%#08.3Zx", 255, "0x0000ff"}, {"%+06.4Zd", 7, "+00007"}, {"%08.10Zd", 1, "0000000001"},
+      // "+" and " ": the one given last wins.
+      {"%+ Zd", 42, " 42"},       {"% +Zd", 42, "+42"},        {"%+ +  Zd", 42, " 42"},
+      {"% +Zd", -42, "-42"},      {"%+ 5Zd", 0, "    0"},
+      // "#" prefixes a part that is not zero. A zero with precision 0 prints
+      // no digits: hex then prints nothing at all, while octal's prefix is the
+      // one digit "0" that stands for the zero.
+      {"%#.0Zx", 0, ""},          {"%#.0ZX", 0, ""},           {"%#5.0Zx|", 0, "     |"},
+      {"%#.0Zo", 0, "0"},         {"%#.3Zo", 0, "000"},        {"%#.0Zx", 1, "0x1"},
+      // The octal prefix stays in front of the precision's zeros.
+      {"%#.5Zo", 8, "000010"},    {"%#.3Zo", 8, "0010"},       {"%#.2Zo", 8, "010"},
+      {"%#08.4Zo", -8, "-0000010"},
+      // A "." without digits leaves the precision unset: a zero keeps its digit.
+      {"%.Zd", 0, "0"},           {"%.Zx", 255, "ff"},
+  };
+  for (const Case& c : cases) {
+    ZS z(c.value);
+    EXPECT_EQ(fmt(c.format, z.z), c.want) << c.format << " of " << c.value;
+  }
+}
+
+// A "*" precision comes from an int argument; a negative one is precision 0
+// (not "no precision"), so a zero prints no digits.
+TEST(FormatPrint, NegativeStarPrecisionIsZero) {
+  struct Case {
+    const char* format;
+    int star;
+    long value;
+    const char* want;
+  } cases[] = {
+      {"%.*Zd|", -1, 0, "|"},  {"%.*Zd", -5, 42, "42"},   {"%5.*Zd|", -3, 0, "     |"},
+      {"%.*Zd", 3, 4, "004"},  {"%#.*Zx|", -2, 0, "|"},   {"%-3.*Zd|", INT32_MIN, 0, "   |"},
+  };
+  for (const Case& c : cases) {
+    ZS z(c.value);
+    EXPECT_EQ(fmt(c.format, c.star, z.z), c.want) << c.format << " with " << c.star;
+  }
+  // Limb vectors and rationals read the precision the same way.
+  const nx_limb_t zero[1] = {0};
+  EXPECT_EQ(fmt("%.*Nd|", -1, zero, 1), "|");
+  nxq_t q;
+  nxq_init(q);
+  EXPECT_EQ(fmt("%.*Qd|%.*Qd", -7, q, -1, q), "|");
+  nxq_clear(q);
 }
 
 // The same flags, width and precision on "%Z<conv>" of an integer record and
@@ -98,18 +156,29 @@ TEST(FormatPrint, FlagsAgainstCLibrary) {
     if (!is_signed && v < 0) v = -(v + 1);
     if (is_signed && rng.below(2)) v = -v;
     ZS z(v);
+    // Where the rules part ways (see FlagRules), the C library is asked for
+    // the same text: only the last of "+" and " " goes to it, and a negative
+    // "*" precision is 0. A zero fill under a precision, and precision zeros
+    // after a "#" octal prefix, have no C counterpart: FlagRules covers them.
+    const std::string cspec = last_sign_flag_only(spec);
+    const int cp = star_p && p < 0 ? 0 : p;
+    const bool left = spec.find('-') != std::string::npos || (star_w && w < 0);
+    if (has_p && !left && spec.find('0') < spec.find_first_of("123456789*.")) continue;
+    if (has_p && conv == 'o' && spec.find('#') != std::string::npos && v != 0 &&
+        cp > int(c_formatted("%lo", v).size()))
+      continue;
     const std::string ours = "[%" + spec + "Z" + conv + "]";
-    const std::string theirs = "[%" + spec + "l" + conv + "]";
+    const std::string theirs = "[%" + cspec + "l" + conv + "]";
     std::string got, want;
     if (star_w && star_p) {
       got = fmt(ours.c_str(), w, p, z.z);
-      want = c_formatted(theirs.c_str(), w, p, v);
+      want = c_formatted(theirs.c_str(), w, cp, v);
     } else if (star_w) {
       got = fmt(ours.c_str(), w, z.z);
       want = c_formatted(theirs.c_str(), w, v);
     } else if (star_p) {
       got = fmt(ours.c_str(), p, z.z);
-      want = c_formatted(theirs.c_str(), p, v);
+      want = c_formatted(theirs.c_str(), cp, v);
     } else {
       got = fmt(ours.c_str(), z.z);
       want = c_formatted(theirs.c_str(), v);

@@ -46,6 +46,9 @@ TEST(FormatRational, Directives) {
       {"%08Qd", -3, 4, "-00003/4"},  {"%-8Qd|", 3, 4, "3/4     |"}, {"%+8Qd", 3, 4, "    +3/4"},
       {"%#Qx", 0, 1, "0"},           {"%.5Qd", 3, 4, "003/4"},     {"%#Qx", 1, 255, "0x1/0xff"},
       {"%#010Qx", 1, 2, "0x0001/0x2"},
+      // The zero fill stays on under a precision; the octal prefixes stay in
+      // front of the precision's zeros and of the denominator.
+      {"%08.5Qd", 3, 4, "000003/4"}, {"%#.6Qo", 8, 9, "0010/011"},
   };
   for (const Case& c : cases) {
     QS q(c.num, c.den);

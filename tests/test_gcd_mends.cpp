@@ -34,5 +34,21 @@ TEST(TdivQrTwoLimbs, NormalisedDivisorStaysOnTheStack) {
   }
 }
 
+// The transform-range product goes through the wrap-around product with a
+// result area of exactly an + bn limbs: the clearing of the limbs above a
+// short product must not reach it.
+TEST(MulmodBnm1Clearing, FullProductsKeepToTheirLimbs) {
+  Rng rng(502);
+  for (auto [an, bn] : {std::pair<size_t, size_t>{2500, 2000}, {4001, 2000}, {6001, 1003}}) {
+    ASSERT_GT(size_t(nxn_mulmod_bnm1_next_size(nx_size_t(an + bn))), an + bn + 1);
+    Limbs a = random_normalized(rng, an), b = random_normalized(rng, bn);
+    Limbs r(an + bn + 1, 0x6b6b6b6b6b6b6b6b);
+    nxn_mul(r.data(), a.data(), nx_size_t(an), b.data(), nx_size_t(bn));
+    EXPECT_EQ(r[an + bn], 0x6b6b6b6b6b6b6b6bu) << an << " x " << bn << ": limb past the product written";
+    // The low limb of the product as a spot check.
+    EXPECT_EQ(r[0], a[0] * b[0]);
+  }
+}
+
 }  // namespace
 }  // namespace orvek::test

@@ -82,6 +82,25 @@ TEST(Gcdext, RealSizesAroundTheHalfGcdThreshold) {
   check_gcdexts(all);
 }
 
+TEST(Gcdext, EqualInputsAndMultiplesGiveTheZeroCofactor) {
+  // U = V: the GCD is U, and of the cofactors 0 and 1 the smaller is taken
+  // (the tie rule: -u0 when u1 > u0). V dividing U: S = 0 as well.
+  Rng rng(305);
+  for (size_t n : {1, 3, 700}) {
+    Limbs u = random_normalized(rng, n), v = u, g(n), s(n + 1);
+    nx_size_t sn = 7;
+    nx_size_t gn = nxn_gcdext(g.data(), s.data(), &sn, u.data(), nx_size_t(n), v.data(), nx_size_t(n));
+    EXPECT_EQ(gn, nx_size_t(n));
+    EXPECT_EQ(sn, 0) << n;
+    Limbs w = random_normalized(rng, n), big = product(w, random_normalized(rng, 2)), wc = w;
+    sn = 7;
+    gn = nxn_gcdext(g.data(), s.data(), &sn, big.data(), nx_size_t(big.size()), wc.data(), nx_size_t(n));
+    EXPECT_EQ(gn, nx_size_t(n));
+    EXPECT_EQ(Limbs(g.begin(), g.begin() + gn), w);
+    EXPECT_EQ(sn, 0) << n;
+  }
+}
+
 TEST(Gcdext, OneLimbEuclid) {
   struct Case {
     limb a, b, g;

@@ -326,7 +326,8 @@ for i in range(60):
   }
 }
 
-// F(e) and F(e - 1) modulo m, up to the sign and flag of the contract.
+// F(e) and F(e - 1) modulo m, up to the sign and flag of the contract, for
+// odd moduli (Montgomery steps) and even and very long ones (division).
 TEST(StrongFibo, Fib2mMatchesPython) {
   auto lines = python(R"(
 import random
@@ -337,13 +338,14 @@ def fib(e, m):
         a, b = (a * (2 * b - a)) % m, (a * a + b * b) % m
         if bit == '1': a, b = b, (a + b) % m
     return a, (b - a) % m    # F(e), F(e - 1)
-for i in range(40):
+for i in range(42):
     e = rng.getrandbits(rng.choice((1, 7, 64, 100, 190)) ) | 1
     m = rng.getrandbits(rng.choice((2, 64, 65, 128, 300))) | 1 << 1
+    if i >= 40: m = rng.getrandbits(6500) | 1 << 6499 | 1   # odd, past Montgomery's limit
     f, f1 = fib(e, m)
     print('%x %x %x %x' % (e, m, f, f1))
 )");
-  ASSERT_EQ(lines.size(), 40u);
+  ASSERT_EQ(lines.size(), 42u);
   for (const auto& line : lines) {
     std::istringstream in(line);
     std::string se, sm, sf, sf1;

@@ -14,6 +14,7 @@
 // The secrets include the extremes the implementation could trip on: an
 // all-zero and an all-ones exponent, bases 0 and M - 1, dividends whose
 // quotient limbs are all 0 or all B - 1, the first and last table entry.
+#include "frame/dispatch.hpp"
 #include "frame/frame.hpp"
 #include "integer_support.hpp"
 #include "numtheory/powm.hpp"
@@ -22,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -34,6 +36,9 @@ volatile limb silence_marker;
 __attribute__((noinline)) void mark(limb v) { silence_marker = v; }
 
 constexpr const char* kDriverEnv = "ORVEK_SILENCE_DRIVER";
+// Set to "generic" in the driver's environment: the driver runs on the
+// table of processors the class tables do not list, whatever this one is.
+constexpr const char* kTableEnv = "ORVEK_SILENCE_TABLE";
 
 // One function under test: prepare(j) loads secret j into the buffers
 // (outside the traced stretch), call() is the traced call.
@@ -194,6 +199,11 @@ std::vector<Case> make_cases(Buffers& s) {
 // Driver mode: every case with each of its secrets, each call between two
 // marker stores. Prints the marker's address, then one line per case.
 void run_driver() {
+  nxn_cpuvec_init();
+  const char* table = std::getenv(kTableEnv);
+  if (table != nullptr && std::strcmp(table, "generic") == 0)
+    std::memcpy(&nxn_cpuvec, &orvek::dispatch::class_table(orvek::dispatch::CpuClass::generic),
+                sizeof nxn_cpuvec);
   Buffers s;
   auto cases = make_cases(s);
   // Fill the dispatch table and warm every path once, untraced.
@@ -237,7 +247,9 @@ std::string run_capture(const std::string& cmd) {
   return out;
 }
 
-TEST(SecSilence, TracesDoNotDependOnSecrets) {
+// Runs this test's own driver under valgrind (on the given table: "" for
+// the one this processor fills) and compares the traces.
+void check_traces(const std::string& table) {
   if (std::getenv(kDriverEnv) != nullptr) {
     run_driver();
     std::_Exit(0);
@@ -257,8 +269,10 @@ TEST(SecSilence, TracesDoNotDependOnSecrets) {
   int fd = mkstemp(logname);
   ASSERT_GE(fd, 0);
   close(fd);
-  std::string cmd = std::string(kDriverEnv) + "=1 valgrind --tool=lackey --trace-mem=yes --log-file=" +
-                    logname + " " + self + " --gtest_filter=SecSilence.TracesDoNotDependOnSecrets";
+  const std::string test_name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::string cmd = std::string(kDriverEnv) + "=1 " + kTableEnv + "=" + (table.empty() ? "filled" : table) +
+                    " valgrind --tool=lackey --trace-mem=yes --log-file=" + logname + " " + self +
+                    " --gtest_filter=SecSilence." + test_name;
   std::string out = run_capture(cmd);
 
   // The driver's plan: marker address, then (count, name) per case.
@@ -334,5 +348,11 @@ TEST(SecSilence, TracesDoNotDependOnSecrets) {
     at += size_t(k);
   }
 }
+
+TEST(SecSilence, TracesDoNotDependOnSecrets) { check_traces(""); }
+
+// The kernels of processors the class tables do not list are compositions
+// of the one-limb kernels; the silent functions must stay silent on them.
+TEST(SecSilence, TracesDoNotDependOnSecretsOnTheGenericTable) { check_traces("generic"); }
 
 }  // namespace
