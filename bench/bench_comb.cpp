@@ -32,7 +32,8 @@ void BM_nxz_bin_uiui(benchmark::State& state) {
 }
 BENCHMARK(BM_nxz_bin_uiui)
     ->Args({67, 33})->Args({100000, 20})->Args({100000, 1000})->Args({2000, 1000})
-    ->Args({1000000, 500000})->Unit(benchmark::kMicrosecond);
+    ->Args({1000000, 500000})->Args({1000000, 62500})->Args({10000000, 100000})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_nxz_fib_ui(benchmark::State& state) {
   unsigned long n = (unsigned long)state.range(0);

@@ -54,4 +54,4 @@ void BM_DecimalToInteger(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_IntegerToDecimal)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecimalToInteger)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecimalToInteger)->Arg(100)->Arg(300)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,8 @@
  *   orvek-calc '2^4423-1' --base 16
  *   orvek-calc '1000!'
  *   echo '(3+4)*5 % 7' | orvek-calc --time
+ *   orvek-calc --format '%#Zx' 'powm(3, 2^100, nextprime(10^30))'
+ *   orvek-calc --seed 7 'random(128)'
  *
  * Expressions come from the arguments, or line by line from standard input
  * when there are none. Operators, loosest first:
@@ -12,21 +14,41 @@
  *              (-7%3 = 2, 7%-3 = -2), as Python's // and %
  *   unary -    negation
  *   ^          power (right associative, exponent >= 0)
- *   !          factorial (postfix), computed as a product tree
- * and the functions of the table `functions` below: tdiv(a, b), fdiv, cdiv
- * (quotients rounded toward zero, minus and plus infinity), tmod(a, b),
- * fmod, cmod (the matching remainders) and cmp(a, b) (-1, 0 or 1).
+ *   !          factorial (postfix)
+ * and the functions of the table `functions` below:
+ *   tdiv(a, b), fdiv, cdiv   quotients rounded toward zero, minus and plus
+ *                            infinity; tmod(a, b), fmod, cmod the matching
+ *                            remainders; cmp(a, b) -1, 0 or 1
+ *   gcd(a, b), lcm(a, b)     both >= 0
+ *   invert(a, m)             a^-1 modulo |m|, in 0 .. |m|-1
+ *   powm(b, e, m)            b^e modulo |m|, in 0 .. |m|-1; e < 0 needs the
+ *                            inverse of b
+ *   jacobi(a, b)             the Jacobi symbol, b odd and positive
+ *   kronecker(a, b)          the Kronecker symbol, any a and b
+ *   sqrt(x), root(x, k)      roots truncated toward zero (k >= 1; an even k
+ *                            needs x >= 0)
+ *   isprime(x)               2: |x| is prime, 1: probably prime (no
+ *                            composite is known to pass), 0: composite
+ *   nextprime(x)             the least prime above x (2 for x < 2)
+ *   binomial(n, k)           C(n, k) for any n and k >= 0
+ *   fib(n)                   the Fibonacci number F(n), n >= 0
+ *   random(bits)             uniform in 0 .. 2^bits - 1
  * Numbers are decimal, or hexadecimal with 0x, or binary with 0b.
  * Options: --base N (output base 2..62, or -2..-36 for upper-case letters),
- * --time (time per expression on standard error), --max-digits N (refuse
- * powers and factorials estimated above N decimal digits; default 10^7,
- * 0 for no limit), --help.
+ * --format FMT (print each result with onx_printf(FMT, r), FMT holding one
+ * %Z directive such as %#Zx or %10Zd; it overrides --base), --seed N (the
+ * seed of random(); without it the clock seeds it), --time (time per
+ * expression on standard error), --max-digits N (refuse powers, factorials,
+ * binomials, Fibonacci and random numbers estimated above N decimal digits;
+ * default 10^7, 0 for no limit), --help.
  * Exit status 0 when every expression was evaluated, 1 otherwise.
  */
 #define _POSIX_C_SOURCE 200809L
 #include <orvek.h>
 
 #include <ctype.h>
+#include <errno.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -60,63 +82,6 @@ static void fail(parser *ps, const char *msg) {
 
 static void skip_space(parser *ps) {
   while (isspace((unsigned char)*ps->p)) ps->p++;
-}
-
-/* The named functions. Each row gives the name, the argument count and one
- * library call in one of these shapes; a new function is one more row, e.g.
- *   {"gcd", 2, CALL_Z_ZZ, .z_zz = nxz_gcd},
- *   {"powm", 3, CALL_Z_ZZZ, .z_zzz = nxz_powm, .nonzero = 3},
- *   {"sqrt", 1, CALL_Z_Z, .z_z = nxz_sqrt, .nonnegative = 1},
- *   {"isprime", 1, CALL_I_ZI, .i_zi = nxz_probab_prime_p, .int_arg = 25}. */
-enum call_shape {
-  CALL_Z_Z,    /* r = f(a) */
-  CALL_Z_ZZ,   /* r = f(a, b) */
-  CALL_Z_ZZZ,  /* r = f(a, b, c) */
-  CALL_Q_ZZ,   /* f(q, rem, a, b): r = q */
-  CALL_R_ZZ,   /* f(q, rem, a, b): r = rem */
-  CALL_I_ZZ,   /* r = sign of f(a, b) */
-  CALL_I_Z,    /* r = f(a) */
-  CALL_I_ZI    /* r = f(a, int_arg) */
-};
-typedef struct {
-  const char *name;
-  int arity; /* 1, 2 or 3 */
-  enum call_shape shape;
-  void (*z_z)(nxz_ptr, nxz_srcptr);
-  void (*z_zz)(nxz_ptr, nxz_srcptr, nxz_srcptr);
-  void (*z_zzz)(nxz_ptr, nxz_srcptr, nxz_srcptr, nxz_srcptr);
-  void (*qr_zz)(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
-  int (*i_zz)(nxz_srcptr, nxz_srcptr);
-  int (*i_z)(nxz_srcptr);
-  int (*i_zi)(nxz_srcptr, int);
-  int int_arg;     /* the constant argument of CALL_I_ZI */
-  int nonzero;     /* 1-based argument that must not be 0 ("division by zero") */
-  int nonnegative; /* 1-based argument that must not be negative */
-} function;
-
-static const function functions[] = {
-    {"tdiv", 2, CALL_Q_ZZ, .qr_zz = nxz_tdiv_qr, .nonzero = 2},
-    {"tmod", 2, CALL_R_ZZ, .qr_zz = nxz_tdiv_qr, .nonzero = 2},
-    {"fdiv", 2, CALL_Q_ZZ, .qr_zz = nxz_fdiv_qr, .nonzero = 2},
-    {"fmod", 2, CALL_R_ZZ, .qr_zz = nxz_fdiv_qr, .nonzero = 2},
-    {"cdiv", 2, CALL_Q_ZZ, .qr_zz = nxz_cdiv_qr, .nonzero = 2},
-    {"cmod", 2, CALL_R_ZZ, .qr_zz = nxz_cdiv_qr, .nonzero = 2},
-    {"cmp", 2, CALL_I_ZZ, .i_zz = nxz_cmp},
-};
-
-/* r = the row's function of the arguments a[0..arity-1]; a may be clobbered. */
-static void call_function(const function *f, nxz_ptr r, nxz_ptr *a) {
-  int v;
-  switch (f->shape) {
-    case CALL_Z_Z: f->z_z(r, a[0]); return;
-    case CALL_Z_ZZ: f->z_zz(r, a[0], a[1]); return;
-    case CALL_Z_ZZZ: f->z_zzz(r, a[0], a[1], a[2]); return;
-    case CALL_Q_ZZ: f->qr_zz(r, a[2], a[0], a[1]); return;
-    case CALL_R_ZZ: f->qr_zz(a[2], r, a[0], a[1]); return;
-    case CALL_I_ZZ: v = f->i_zz(a[0], a[1]); nxz_set_si(r, (v > 0) - (v < 0)); return;
-    case CALL_I_Z: nxz_set_si(r, f->i_z(a[0])); return;
-    case CALL_I_ZI: nxz_set_si(r, f->i_zi(a[0], f->int_arg)); return;
-  }
 }
 
 /* log2 x for x >= 1 within 0.01, enough to size a result: whole powers of
@@ -157,29 +122,194 @@ static int check_size(parser *ps, double bits) {
   return 1;
 }
 
-/* r = lo * (lo + 1) * ... * hi, lo <= hi, halving the range so that the
- * large multiplications are balanced. */
-static void range_product(nxz_ptr r, unsigned long lo, unsigned long hi) {
-  if (hi - lo < 16) {
-    unsigned long k;
-    nxz_set_ui(r, lo);
-    for (k = lo + 1; k <= hi; k++) nxz_mul_ui(r, r, k);
+/* The one random state of the run: seeded once in main (from --seed N, or
+ * else from the clock), cleared at exit. */
+static onx_randstate_t rstate;
+
+/* Writes x in decimal to buf when it has at most 40 digits, else its size. */
+static void describe(char *buf, size_t size, nxz_srcptr x) {
+  size_t digits = nxz_sizeinbase(x, 10);
+  if (digits <= 40) {
+    char text[48];
+    nxz_get_str(text, 10, x);
+    snprintf(buf, size, "%s", text);
   } else {
-    unsigned long mid = lo + (hi - lo) / 2;
-    nxz_t t;
-    nxz_init(t);
-    range_product(r, lo, mid);
-    range_product(t, mid + 1, hi);
-    nxz_mul(r, r, t);
-    nxz_clear(t);
+    snprintf(buf, size, "a number of about %zu digits", digits);
   }
 }
 
-static void factorial(nxz_ptr r, unsigned long n) {
-  if (n < 2)
-    nxz_set_ui(r, 1);
-  else
-    range_product(r, 2, n);
+/* Reports msg at the argument that starts at `at`; returns 0. */
+static int fail_arg(parser *ps, const char *at, const char *msg) {
+  const char *here = ps->p;
+  ps->p = at;
+  fail(ps, msg);
+  ps->p = here;
+  return 0;
+}
+
+/* check_size for a result estimated from the argument at `at`. */
+static int check_size_at(parser *ps, const char *at, double bits) {
+  const char *here = ps->p;
+  int ok;
+  ps->p = at;
+  ok = check_size(ps, bits);
+  ps->p = here;
+  return ok;
+}
+
+/* 1 when x has an inverse modulo m != 0, else reports "no inverse of x
+ * modulo m" at `at`. */
+static int need_inverse(parser *ps, nxz_srcptr x, nxz_srcptr m, const char *at) {
+  nxz_t g;
+  int unit;
+  char msg[160], xs[64], ms[64];
+  nxz_init(g);
+  nxz_gcd(g, x, m);
+  unit = nxz_cmp_ui(g, 1) == 0;
+  nxz_clear(g);
+  if (unit) return 1;
+  describe(xs, sizeof xs, x);
+  describe(ms, sizeof ms, m);
+  snprintf(msg, sizeof msg, "no inverse of %s modulo %s", xs, ms);
+  return fail_arg(ps, at, msg);
+}
+
+/* The checks a row makes of its arguments a[] (which start at at[]) after
+ * the generic zero, sign and word checks; each returns 1 when the call may
+ * go, else reports why and returns 0. */
+static int check_inverse(parser *ps, nxz_ptr *a, const char *const *at) {
+  return need_inverse(ps, a[0], a[1], at[0]);
+}
+
+static int check_powm(parser *ps, nxz_ptr *a, const char *const *at) {
+  /* A negative exponent needs the inverse of the base; the library reports
+   * its absence as a division by zero, which stops the process. */
+  return nxz_cmp_ui(a[1], 0) >= 0 || need_inverse(ps, a[0], a[2], at[0]);
+}
+
+static int check_jacobi(parser *ps, nxz_ptr *a, const char *const *at) {
+  if (nxz_cmp_ui(a[1], 0) > 0 && nxz_tstbit(a[1], 0)) return 1;
+  return fail_arg(ps, at[1], "jacobi(a, b) needs an odd positive b");
+}
+
+static int check_sqrt(parser *ps, nxz_ptr *a, const char *const *at) {
+  if (nxz_cmp_ui(a[0], 0) >= 0) return 1;
+  return fail_arg(ps, at[0], "square root of a negative number");
+}
+
+static int check_root(parser *ps, nxz_ptr *a, const char *const *at) {
+  if (nxz_cmp_ui(a[0], 0) >= 0 || nxz_tstbit(a[1], 0)) return 1;
+  return fail_arg(ps, at[0], "even root of a negative number");
+}
+
+/* log2 C(n, k) <= n H(k/n) = k log2(n/k) + (n-k) log2(n/(n-k)) for
+ * 0 < k < n, where n stands for k - n - 1 when n < 0. Beyond 2^1000, where
+ * n no longer fits a double, the second term is bounded by k log2 e. */
+static int check_binomial(parser *ps, nxz_ptr *a, const char *const *at) {
+  double n, k = nxz_get_d(a[1]);
+  if (k <= 0) return 1;
+  if (nxz_sizeinbase(a[0], 2) > 1000)
+    return check_size_at(ps, at[0], k * (log2_abs(a[0]) - approx_log2(k) + 1.4426950408889634));
+  n = nxz_get_d(a[0]);
+  if (n < 0) n = k - n - 1;
+  if (k >= n) return 1;
+  return check_size_at(ps, at[0], k * approx_log2(n / k) + (n - k) * approx_log2(n / (n - k)));
+}
+
+/* F(n) < phi^n: n log2 phi bits. */
+static int check_fib(parser *ps, nxz_ptr *a, const char *const *at) {
+  return check_size_at(ps, at[0], nxz_get_d(a[0]) * 0.69424191363061730);
+}
+
+static int check_random(parser *ps, nxz_ptr *a, const char *const *at) {
+  return check_size_at(ps, at[0], nxz_get_d(a[0]));
+}
+
+/* Adapters to the shapes below. */
+static void invert(nxz_ptr r, nxz_srcptr x, nxz_srcptr m) { (void)nxz_invert(r, x, m); }
+static void root(nxz_ptr r, nxz_srcptr x, unsigned long k) { (void)nxz_root(r, x, k); }
+static void random_bits(nxz_ptr r, unsigned long bits) { nxz_urandomb(r, rstate, bits); }
+
+/* The named functions. Each row gives the name, the argument count and one
+ * library call in one of these shapes; a new function is one more row, e.g.
+ *   {"gcd", 2, CALL_Z_ZZ, .z_zz = nxz_gcd},
+ *   {"powm", 3, CALL_Z_ZZZ, .z_zzz = nxz_powm, .nonzero = 3},
+ *   {"isprime", 1, CALL_I_ZI, .i_zi = nxz_probab_prime_p, .int_arg = 25}.
+ * Before the call, the argument named by `nonzero` must not be 0, the one
+ * named by `nonnegative` must not be negative, the one named by `word` must
+ * lie in word_min .. ULONG_MAX, and then `check`, when given, must pass. */
+enum call_shape {
+  CALL_Z_Z,    /* r = f(a) */
+  CALL_Z_ZZ,   /* r = f(a, b) */
+  CALL_Z_ZZZ,  /* r = f(a, b, c) */
+  CALL_Z_ZW,   /* r = f(a, word b) */
+  CALL_Z_W,    /* r = f(word a) */
+  CALL_Q_ZZ,   /* f(q, rem, a, b): r = q */
+  CALL_R_ZZ,   /* f(q, rem, a, b): r = rem */
+  CALL_I_ZZ,   /* r = sign of f(a, b) */
+  CALL_I_Z,    /* r = f(a) */
+  CALL_I_ZI    /* r = f(a, int_arg) */
+};
+typedef struct {
+  const char *name;
+  int arity; /* 1, 2 or 3 */
+  enum call_shape shape;
+  void (*z_z)(nxz_ptr, nxz_srcptr);
+  void (*z_zz)(nxz_ptr, nxz_srcptr, nxz_srcptr);
+  void (*z_zzz)(nxz_ptr, nxz_srcptr, nxz_srcptr, nxz_srcptr);
+  void (*z_zw)(nxz_ptr, nxz_srcptr, unsigned long);
+  void (*z_w)(nxz_ptr, unsigned long);
+  void (*qr_zz)(nxz_ptr, nxz_ptr, nxz_srcptr, nxz_srcptr);
+  int (*i_zz)(nxz_srcptr, nxz_srcptr);
+  int (*i_z)(nxz_srcptr);
+  int (*i_zi)(nxz_srcptr, int);
+  int int_arg;     /* the constant argument of CALL_I_ZI */
+  int nonzero;     /* 1-based argument that must not be 0 ("division by zero") */
+  int nonnegative; /* 1-based argument that must not be negative */
+  int word;        /* 1-based argument that must fit an unsigned long */
+  int word_min;    /* its least value, 0 or 1 */
+  int (*check)(parser *ps, nxz_ptr *a, const char *const *at);
+} function;
+
+static const function functions[] = {
+    {"tdiv", 2, CALL_Q_ZZ, .qr_zz = nxz_tdiv_qr, .nonzero = 2},
+    {"tmod", 2, CALL_R_ZZ, .qr_zz = nxz_tdiv_qr, .nonzero = 2},
+    {"fdiv", 2, CALL_Q_ZZ, .qr_zz = nxz_fdiv_qr, .nonzero = 2},
+    {"fmod", 2, CALL_R_ZZ, .qr_zz = nxz_fdiv_qr, .nonzero = 2},
+    {"cdiv", 2, CALL_Q_ZZ, .qr_zz = nxz_cdiv_qr, .nonzero = 2},
+    {"cmod", 2, CALL_R_ZZ, .qr_zz = nxz_cdiv_qr, .nonzero = 2},
+    {"cmp", 2, CALL_I_ZZ, .i_zz = nxz_cmp},
+    {"gcd", 2, CALL_Z_ZZ, .z_zz = nxz_gcd},
+    {"lcm", 2, CALL_Z_ZZ, .z_zz = nxz_lcm},
+    {"invert", 2, CALL_Z_ZZ, .z_zz = invert, .nonzero = 2, .check = check_inverse},
+    {"powm", 3, CALL_Z_ZZZ, .z_zzz = nxz_powm, .nonzero = 3, .check = check_powm},
+    {"jacobi", 2, CALL_I_ZZ, .i_zz = nxz_jacobi, .check = check_jacobi},
+    /* The Jacobi symbol's routine takes any b: it is the Kronecker symbol. */
+    {"kronecker", 2, CALL_I_ZZ, .i_zz = nxz_jacobi},
+    {"sqrt", 1, CALL_Z_Z, .z_z = nxz_sqrt, .check = check_sqrt},
+    {"root", 2, CALL_Z_ZW, .z_zw = root, .word = 2, .word_min = 1, .check = check_root},
+    {"isprime", 1, CALL_I_ZI, .i_zi = nxz_probab_prime_p, .int_arg = 25},
+    {"nextprime", 1, CALL_Z_Z, .z_z = nxz_nextprime},
+    {"binomial", 2, CALL_Z_ZW, .z_zw = nxz_bin_ui, .word = 2, .check = check_binomial},
+    {"fib", 1, CALL_Z_W, .z_w = nxz_fib_ui, .word = 1, .check = check_fib},
+    {"random", 1, CALL_Z_W, .z_w = random_bits, .word = 1, .check = check_random},
+};
+
+/* r = the row's function of the arguments a[0..arity-1]; a may be clobbered. */
+static void call_function(const function *f, nxz_ptr r, nxz_ptr *a) {
+  int v;
+  switch (f->shape) {
+    case CALL_Z_Z: f->z_z(r, a[0]); return;
+    case CALL_Z_ZZ: f->z_zz(r, a[0], a[1]); return;
+    case CALL_Z_ZZZ: f->z_zzz(r, a[0], a[1], a[2]); return;
+    case CALL_Z_ZW: f->z_zw(r, a[0], nxz_get_ui(a[1])); return;
+    case CALL_Z_W: f->z_w(r, nxz_get_ui(a[0])); return;
+    case CALL_Q_ZZ: f->qr_zz(r, a[2], a[0], a[1]); return;
+    case CALL_R_ZZ: f->qr_zz(a[2], r, a[0], a[1]); return;
+    case CALL_I_ZZ: v = f->i_zz(a[0], a[1]); nxz_set_si(r, (v > 0) - (v < 0)); return;
+    case CALL_I_Z: nxz_set_si(r, f->i_z(a[0])); return;
+    case CALL_I_ZI: nxz_set_si(r, f->i_zi(a[0], f->int_arg)); return;
+  }
 }
 
 static unsigned long bit_length(nxz_srcptr x) { return nxz_size(x) == 0 ? 0 : nxz_sizeinbase(x, 2); }
@@ -277,20 +407,16 @@ static int parse_call(parser *ps, nxz_ptr r) {
       ps->p++;
     }
   }
-  if (ok && f->nonzero && nxz_cmp_ui(a[f->nonzero - 1], 0) == 0) {
-    const char *here = ps->p;
-    ps->p = at[f->nonzero - 1];
-    fail(ps, "division by zero");
-    ps->p = here;
-    ok = 0;
+  if (ok && f->nonzero && nxz_cmp_ui(a[f->nonzero - 1], 0) == 0)
+    ok = fail_arg(ps, at[f->nonzero - 1], "division by zero");
+  if (ok && f->nonnegative && nxz_cmp_ui(a[f->nonnegative - 1], 0) < 0)
+    ok = fail_arg(ps, at[f->nonnegative - 1], "negative argument");
+  if (ok && f->word && (nxz_cmp_si(a[f->word - 1], f->word_min) < 0 || !nxz_fits_ulong_p(a[f->word - 1]))) {
+    char msg[80];
+    snprintf(msg, sizeof msg, "argument out of range (%d to %lu)", f->word_min, ULONG_MAX);
+    ok = fail_arg(ps, at[f->word - 1], msg);
   }
-  if (ok && f->nonnegative && nxz_cmp_ui(a[f->nonnegative - 1], 0) < 0) {
-    const char *here = ps->p;
-    ps->p = at[f->nonnegative - 1];
-    fail(ps, "negative argument");
-    ps->p = here;
-    ok = 0;
-  }
+  if (ok && f->check) ok = f->check(ps, a, at);
   if (ok) call_function(f, r, a);
   nxz_clear(a0);
   nxz_clear(a1);
@@ -342,7 +468,7 @@ static int parse_postfix(parser *ps, nxz_ptr r) {
       double n = (double)nxz_get_ui(r), l = approx_log2(n);
       if (!check_size(ps, n * (l - 1.4426950408889634) + (l + 2.65) / 2)) return 0;
     }
-    factorial(r, nxz_get_ui(r));
+    nxz_fac_ui(r, nxz_get_ui(r));
     ps->p++;
   }
 }
@@ -521,6 +647,35 @@ static void progress_stop(void) {
   if (progress_seconds > 0 && write(STDERR_FILENO, " done\n", 6) < 0) return;
 }
 
+/* The output format of --format, checked by format_base; null for none. */
+static const char *format;
+
+/* The base of fmt's one integer directive (8, 10 or 16), or 0 when fmt is
+ * not text with exactly one directive "%" [-+ #0']* digits* [. digits*] "Z"
+ * and one of d i u o x X, besides any "%%". */
+static int format_base(const char *fmt) {
+  int base = 0;
+  const char *p = fmt;
+  while ((p = strchr(p, '%')) != NULL) {
+    p++;
+    if (*p == '%') {
+      p++;
+      continue;
+    }
+    if (base != 0) return 0;
+    while (*p != '\0' && strchr("-+ #0'", *p) != NULL) p++;
+    while (isdigit((unsigned char)*p)) p++;
+    if (*p == '.') {
+      p++;
+      while (isdigit((unsigned char)*p)) p++;
+    }
+    if (*p++ != 'Z' || *p == '\0' || strchr("diuoxX", *p) == NULL) return 0;
+    base = *p == 'o' ? 8 : *p == 'x' || *p == 'X' ? 16 : 10;
+    p++;
+  }
+  return base;
+}
+
 /* Evaluates and prints one expression; returns 1 on success. */
 static int run(const char *text, int base, int timing) {
   parser ps;
@@ -549,8 +704,12 @@ static int run(const char *text, int base, int timing) {
   eval_time = seconds_since(start);
   if (ok) {
     clock_t out_start = clock();
+    if (format != NULL) base = format_base(format);
     progress_start(nxz_sizeinbase(r, base < 0 ? -base : base < 2 ? 10 : base));
-    nxz_out_str(stdout, base, r);
+    if (format != NULL)
+      onx_printf(format, r);
+    else
+      nxz_out_str(stdout, base, r);
     progress_stop();
     putchar('\n');
     fflush(stdout);
@@ -566,8 +725,9 @@ static int run(const char *text, int base, int timing) {
 }
 
 static void usage(FILE *to) {
-  size_t i;
-  fputs("usage: orvek-calc [--base N] [--time] [--max-digits N] [EXPRESSION...]\n"
+  size_t i, col;
+  fputs("usage: orvek-calc [--base N | --format FMT] [--seed N] [--time] [--max-digits N]\n"
+        "                  [EXPRESSION...]\n"
         "Evaluates integer expressions with + - * / % ^ ! and parentheses;\n"
         "numbers in decimal, 0x hexadecimal or 0b binary. Without expressions,\n"
         "reads one per line from standard input.\n"
@@ -576,20 +736,74 @@ static void usage(FILE *to) {
         "  a ^ b   power, right associative; n!  factorial\n"
         "Functions:",
         to);
-  for (i = 0; i < sizeof functions / sizeof functions[0]; i++) fprintf(to, " %s", functions[i].name);
+  for (i = 0, col = 10; i < sizeof functions / sizeof functions[0]; i++) {
+    size_t len = strlen(functions[i].name) + 1;
+    if (col + len > 78) {
+      fputs("\n ", to);
+      col = 1;
+    }
+    fprintf(to, " %s", functions[i].name);
+    col += len;
+  }
   fputs("\n"
         "  tdiv, fdiv, cdiv: quotient rounded toward zero, minus or plus infinity;\n"
         "  tmod, fmod, cmod: the matching remainders; cmp(a, b): -1, 0 or 1.\n"
+        "  gcd(a, b), lcm(a, b); invert(a, m): a^-1 mod |m|; powm(b, e, m): b^e mod |m|\n"
+        "  (e < 0 needs an inverse of b); jacobi(a, b) for odd b > 0; kronecker(a, b).\n"
+        "  sqrt(x), root(x, k): truncated roots (k >= 1, even k needs x >= 0).\n"
+        "  isprime(x): 2 if |x| is prime, 1 if probably prime, 0 if composite.\n"
+        "  nextprime(x): least prime above x; binomial(n, k): C(n, k), any n, k >= 0;\n"
+        "  fib(n): Fibonacci number, n >= 0; random(bits): uniform in 0 .. 2^bits-1.\n"
         "Options:\n"
         "  --base N        output base 2..62, or -2..-36 for upper-case letters\n"
+        "  --format FMT    print results as onx_printf(FMT, r): one %Z directive\n"
+        "                  such as %#Zx or [%10Zd], and %% for a '%'; the format\n"
+        "                  wins over --base\n"
+        "  --seed N        seed of random(), for the same numbers on every run\n"
+        "                  (default: from the clock)\n"
         "  --time          time to evaluate and print, on standard error\n"
-        "  --max-digits N  refuse powers and factorials estimated above N decimal\n"
-        "                  digits (default 10000000; 0 lifts the limit)\n",
+        "  --max-digits N  refuse powers, factorials, binomials, Fibonacci and\n"
+        "                  random numbers estimated above N decimal digits\n"
+        "                  (default 10000000; 0 lifts the limit)\n",
         to);
 }
 
+/* Evaluates the lines of standard input; returns the count of failures, or
+ * -1 when out of memory. */
+static int run_lines(int base, int timing) {
+  size_t cap = 256, len;
+  char *line = malloc(cap);
+  int c = 0, failures = 0;
+  if (line == NULL) return -1;
+  while (c != EOF) {
+    len = 0;
+    while ((c = getchar()) != EOF && c != '\n') {
+      if (len + 1 >= cap) {
+        char *grown = realloc(line, cap * 2);
+        if (grown == NULL) {
+          free(line);
+          return -1;
+        }
+        line = grown;
+        cap *= 2;
+      }
+      line[len++] = (char)c;
+    }
+    line[len] = '\0';
+    {
+      const char *s = line;
+      while (isspace((unsigned char)*s)) s++;
+      if (*s == '\0') continue;
+    }
+    failures += !run(line, base, timing);
+  }
+  free(line);
+  return failures;
+}
+
 int main(int argc, char **argv) {
-  int base = 10, timing = 0, failures = 0, expressions = 0, options_done = 0, i;
+  int base = 10, timing = 0, failures = 0, expressions = 0, options_done = 0, seeded = 0, i;
+  unsigned long seed = 0;
   /* Options first, wherever they stand. */
   for (i = 1; i < argc; i++) {
     const char *a = argv[i];
@@ -629,52 +843,63 @@ int main(int argc, char **argv) {
         return 1;
       }
       max_digits = m;
+    } else if (strcmp(a, "--seed") == 0 || strncmp(a, "--seed=", 7) == 0) {
+      const char *v = a[6] == '=' ? a + 7 : (i + 1 < argc ? argv[++i] : NULL);
+      char *end;
+      if (v == NULL) {
+        fprintf(stderr, "orvek-calc: --seed needs a value\n");
+        return 1;
+      }
+      errno = 0;
+      seed = strtoul(v, &end, 10);
+      if (!isdigit((unsigned char)*v) || *end != '\0' || errno != 0) {
+        fprintf(stderr, "orvek-calc: bad seed '%s' (0..%lu)\n", v, ULONG_MAX);
+        return 1;
+      }
+      seeded = 1;
+    } else if (strcmp(a, "--format") == 0 || strncmp(a, "--format=", 9) == 0) {
+      const char *v = a[8] == '=' ? a + 9 : (i + 1 < argc ? argv[++i] : NULL);
+      if (v == NULL) {
+        fprintf(stderr, "orvek-calc: --format needs a value\n");
+        return 1;
+      }
+      if (format_base(v) == 0) {
+        fprintf(stderr, "orvek-calc: bad format '%s' (one %%Z directive, e.g. %%#Zx)\n", v);
+        return 1;
+      }
+      format = v;
     } else {
       fprintf(stderr, "orvek-calc: unknown option '%s'\n", a);
       usage(stderr);
       return 1;
     }
   }
+  onx_randinit_default(rstate);
+  if (!seeded) {
+    /* Different for runs started a moment apart. */
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    seed = (unsigned long)now.tv_sec * 1000000000UL + (unsigned long)now.tv_nsec;
+  }
+  onx_randseed_ui(rstate, seed);
   options_done = 0;
   for (i = 1; i < argc; i++) {
     const char *a = argv[i];
     if (!options_done && strncmp(a, "--", 2) == 0) {
       if (strcmp(a, "--") == 0) options_done = 1;
-      if (strcmp(a, "--base") == 0 || strcmp(a, "--max-digits") == 0) i++;
+      if (strcmp(a, "--base") == 0 || strcmp(a, "--max-digits") == 0 || strcmp(a, "--seed") == 0 ||
+          strcmp(a, "--format") == 0)
+        i++;
       continue;
     }
     expressions++;
     failures += !run(a, base, timing);
   }
   if (expressions == 0) {
-    size_t cap = 256, len;
-    char *line = malloc(cap);
-    int c = 0;
-    if (line == NULL) return 1;
-    while (c != EOF) {
-      len = 0;
-      while ((c = getchar()) != EOF && c != '\n') {
-        if (len + 1 >= cap) {
-          char *grown = realloc(line, cap * 2);
-          if (grown == NULL) {
-            free(line);
-            fprintf(stderr, "orvek-calc: out of memory\n");
-            return 1;
-          }
-          line = grown;
-          cap *= 2;
-        }
-        line[len++] = (char)c;
-      }
-      line[len] = '\0';
-      {
-        const char *s = line;
-        while (isspace((unsigned char)*s)) s++;
-        if (*s == '\0') continue;
-      }
-      failures += !run(line, base, timing);
-    }
-    free(line);
+    int n = run_lines(base, timing);
+    if (n < 0) fprintf(stderr, "orvek-calc: out of memory\n");
+    failures += n < 0 ? 1 : n;
   }
+  onx_randclear(rstate);
   return failures ? 1 : 0;
 }

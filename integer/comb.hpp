@@ -17,13 +17,22 @@ constexpr unsigned long oddfac_two_limb_max = 34;  // odd part of n! as two tabl
 constexpr unsigned long odd2fac_table_max = 33;  // (2i + 1)!! from the table
 constexpr unsigned long fac2cnt_max = 81;        // exponent of two of n! from the table
 constexpr unsigned long odd2fac_limbs_max = 799;  // odd n!!: products of odd numbers below
+constexpr unsigned long oddfac_base_below = 400;  // swing ladder: halve n to below this
+constexpr limb oddfac_base_limit = 0xa3d70a3d70a3d7;  // (B - 1) / 400, doubled per level
 constexpr unsigned long bin_table_max = 67;       // C(n, k) in one limb from the tables
-constexpr unsigned long bin_small_k_max = 25;     // one limb when k factors fit
+constexpr unsigned long bin_small_k_max = 25;     // products of k factors over k!
 constexpr unsigned long bin_halves_k_max = 70;    // C(n, k/2) C(n-k/2, k-k/2) / C(k, k/2)
+constexpr unsigned long bin_halves_recurse = 51;  // ... the first half by halves again above
 constexpr unsigned long bin_primes_k_min = 512;   // C(n, k) by prime exponents from here,
 constexpr unsigned long bin_primes_n_per_k = 16;  // ... when k > n / 16
+constexpr unsigned long bin_bdiv_den_start = 25;  // 2-adic method: odd part of 25! first
+constexpr nx_size_t bin_bdiv_den_limbs = 20;      // ... denominators grown to this size
+constexpr nx_size_t bin_halves_tmp_limbs = 38;    // C(n - h, k - h) of the halves method
 constexpr unsigned long fib_table_max = 93;       // F(n) from the table
 constexpr unsigned long lucnum_table_max = 92;    // L(n) from the table
+
+static_assert(bin_halves_recurse / 2 == bin_small_k_max && bin_halves_k_max / 2 < 38,
+              "the halves method needs one level of halving above 51 and fits its temporary");
 
 // ---------------------------------------------------------------------------
 // Tables, computed at compile time.
@@ -138,7 +147,12 @@ struct FactorList {
   void finish(nxz_ptr r, nx_bits_t shift);
 };
 
-// r = the odd part of n! (flag 0) or of n!! for odd n (flag 1), n > 34.
-void oddfac_swing(nxz_ptr r, unsigned long n, bool odd_double);
+// Bit of the largest candidate p <= x (x >= 5) in a sieve of
+// onx_primesieve, whose bit i stands for 3i + 5 - (i & 1).
+inline nx_bits_t sieve_bit(unsigned long x) { return ((x - 5) | 1) / 3; }
+inline limb sieve_prime(nx_bits_t i) { return 3 * i + 5 - (i & 1); }
+inline bool sieve_composite(const limb* sieve, nx_bits_t i) { return (sieve[i / 64] >> (i % 64)) & 1; }
+// Limbs of the sieve of the numbers up to n >= 5.
+inline nx_size_t sieve_limbs(unsigned long n) { return nx_size_t(((n - 5) | 1) / 192 + 1); }
 
 }  // namespace orvek

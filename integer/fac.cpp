@@ -7,15 +7,19 @@
 // (the exponent of p in the swing is the sum over i of
 // floor(n/p^i) - 2 floor(n/(2 p^i)), each term the parity of floor(n/p^i)).
 // So above sqrt(n) a prime is taken once when floor(n/p) is odd: always in
-// (n/2, n], never in (n/3, n/2]. Halving n down to the table's range and
-// squaring back up costs squares of the growing result and one product by
-// each swing, a number of about 2n bits made of limb-sized prime powers
-// with a product tree. The factors of two never enter: n! is o(n) shifted
-// left by n - popcount(n).
+// (n/2, n], never in (n/3, n/2]. The ladder halves n until it is below 400
+// and starts from the odd part of that c!, which is the product of the odd
+// numbers up to c, c/2, c/4, ... (each odd number below c appears once per
+// level it survives): a few hundred small factors packed into limbs. Each
+// step back up costs a square of the growing result and one product by the
+// swing, a number of about 2n bits made of limb-sized prime powers with a
+// product tree. The factors of two never enter: n! is o(n) shifted left by
+// n - popcount(n).
 //
 // The odd double factorial follows from the same ladder: for odd n,
 // n! = n!! (n - 1)!! and (n - 1)!! = 2^((n-1)/2) ((n-1)/2)!, so the odd n!!
-// is o(floor(n/2)) s(n), the last step without its square.
+// is o(floor(n/2)) s(n), the last step without its square; below 400 it is
+// the first level of the base alone.
 #include "integer/comb.hpp"
 
 #include <numeric>
@@ -93,60 +97,99 @@ void FactorList::finish(nxz_ptr r, nx_bits_t shift) {
   if (shift) nxz_mul_2exp(r, r, shift);
 }
 
-namespace orvek {
+namespace {
 
+// Pushes p^e for every prime p <= v into f, e the exponent of p in the
+// odd part of the swing v! / (floor(v/2)!)^2: one p for every odd quotient
+// among floor(v/p), floor(v/p^2), ... . `sieve` covers the primes up to v
+// at least; v >= 35.
+void push_swing(FactorList& f, const limb* sieve, unsigned long v) {
+  auto odd_quotients = [v](limb p) {
+    limb pe = 1;
+    for (unsigned long q = v / p; q; q /= p)
+      if (q & 1) pe *= p;
+    return pe;
+  };
+  if (limb pe = odd_quotients(3); pe > 1) f.push(pe);
+  const limb root = sqrt_limb(v);
+  const nx_bits_t last = sieve_bit(v);
+  nx_bits_t i = 0;
+  // p <= sqrt(v): every power of p may count.
+  for (; i <= last && sieve_prime(i) <= root; ++i)
+    if (!sieve_composite(sieve, i))
+      if (limb pe = odd_quotients(sieve_prime(i)); pe > 1) f.push(pe);
+  // sqrt(v) < p <= v/3: p once when floor(v/p) is odd.
+  for (; i <= last && sieve_prime(i) <= v / 3; ++i)
+    if (!sieve_composite(sieve, i) && ((v / sieve_prime(i)) & 1)) f.push(sieve_prime(i));
+  // v/3 < p <= v/2: floor(v/p) = 2, never. v/2 < p <= v: always once.
+  for (i = sieve_bit(v / 2) + 1; i <= last; ++i)
+    if (!sieve_composite(sieve, i)) f.push(sieve_prime(i));
+}
+
+// r = the odd part of c!, or, when `one_level`, the product of the odd
+// numbers up to c, for 35 <= c < 400: the products of the odd numbers up to
+// c, c/2, c/4, ... .
+void oddfac_base(nxz_ptr r, unsigned long c, bool one_level) {
+  // Per level at most 33!!, one limb per odd number from 35 and the
+  // accumulator; then two table limbs.
+  limb list[oddfac_base_below + 16];
+  FactorList f{list, 0, 1, oddfac_base_limit};
+  unsigned long level = c;
+  // A level's factors are below 400 >> (levels so far), so the limit may
+  // double per level.
+  for (; level > odd2fac_table_max; level >>= 1, f.limit <<= 1) {
+    list[f.n++] = onx_odd2fac_table[odd2fac_table_max / 2];
+    for (unsigned long i = odd2fac_table_max + 2; i <= level; i += 2) f.push(i);
+    if (one_level) break;
+  }
+  if (!one_level) {
+    // level <= 33: its odd numbers from the table, the rest in one entry.
+    if (level > oddfac_table_max) {
+      list[f.n++] = onx_odd2fac_table[(level - 1) / 2];
+      level >>= 1;
+    }
+    list[f.n++] = onx_oddfac_table[level];
+  }
+  f.finish(r, 0);
+}
+
+// r = the odd part of n! (odd_double false), or of n!! for odd n, n >= 35.
 void oddfac_swing(nxz_ptr r, unsigned long n, bool odd_double) {
-  // Levels n, n/2, n/4, ... down to the last above the table's range.
-  int levels = 0;
-  while ((n >> levels) > oddfac_table_max) ++levels;
+  int halvings = 0;
+  unsigned long c = n;
+  while (c >= oddfac_base_below) {
+    c >>= 1;
+    ++halvings;
+  }
+  oddfac_base(r, c, odd_double && halvings == 0);
+  if (halvings == 0) return;
   Scratch tmp;
-  limb* sieve = ORVEK_TMP_LIMBS(tmp, ((n - 5) | 1) / 192 + 1);
+  limb* sieve = ORVEK_TMP_LIMBS(tmp, sieve_limbs(n));
   onx_primesieve(sieve, n);
-  // At most one factor limb per prime up to n, plus one.
-  nx_size_t max_factors = nx_size_t(n / 3 + 4);
-  limb* list = ORVEK_TMP_LIMBS(tmp, max_factors);
-  set_limb(r, onx_oddfac_table[n >> levels]);
+  // At most one factor limb per prime up to n, plus the accumulator.
+  limb* list = ORVEK_TMP_LIMBS(tmp, nx_size_t(n / 3 + 4));
   nxz_t s;
   nxz_init(s);
-  for (int lv = levels - 1; lv >= 0; --lv) {
-    unsigned long v = n >> lv;
+  for (int h = halvings - 1; h >= 0; --h) {
+    const unsigned long v = n >> h;
     FactorList f{list, 0, 1, limb_max / (v - 1)};
-    limb root = sqrt_limb(v);
-    // 3 by its own quotient loop, then the sieve's primes from 5.
-    {
-      limb pe = 1;
-      for (unsigned long q = v / 3; q; q /= 3)
-        if (q & 1) pe *= 3;
-      if (pe > 1) f.push(pe);
-    }
-    nx_bits_t last = ((v - 5) | 1) / 3;  // bit of the largest candidate <= v
-    for (nx_bits_t i = 0; i <= last; ++i) {
-      if ((sieve[i / 64] >> (i % 64)) & 1) continue;
-      limb p = 3 * i + 5 - (i & 1);
-      if (p > v) break;
-      if (p <= root) {
-        limb pe = 1;
-        for (unsigned long q = v / p; q; q /= p)
-          if (q & 1) pe *= p;
-        if (pe > 1) f.push(pe);
-      } else if ((v / p) & 1) {
-        f.push(p);
-      }
-    }
+    push_swing(f, sieve, v);
     f.finish(s, 0);
-    if (lv == 0 && odd_double) {
-      nxz_mul(r, r, s);
-    } else {
-      nxz_mul(r, r, r);
-      nxz_mul(r, r, s);
-    }
+    // o(v) = o(floor(v/2))^2 s(v); the odd v!! is o(floor(v/2)) s(v).
+    if (h != 0 || !odd_double) nxz_mul(r, r, r);
+    nxz_mul(r, r, s);
   }
   nxz_clear(s);
 }
 
-}  // namespace orvek
+}  // namespace
 
 void nxz_oddfac_1(nxz_ptr r, unsigned long n, unsigned flag) {
+  // For even n, n!! = 2^(n/2) (n/2)!: its odd part is that of (n/2)!.
+  if (flag && (n & 1) == 0) {
+    n /= 2;
+    flag = 0;
+  }
   if (flag && n <= odd2fac_table_max) {
     set_limb(r, onx_odd2fac_table[n / 2]);
     return;

@@ -14,6 +14,10 @@
 
 #include "frame/frame.hpp"
 
+// The dispatch table under its hidden alias (frame/cpuvec.cpp), addressed
+// PC-relative where the exported name would cost a load of its address.
+extern "C" nxn_cpuvec_t __orvek_cpuvec_local __attribute__((visibility("hidden")));
+
 namespace orvek {
 
 // Largest limb count of a record (its capacity is a 32-bit int).
@@ -57,6 +61,12 @@ inline limb word_magnitude(unsigned long v) { return v; }
 inline limb word_magnitude(long v) { return v < 0 ? limb(0) - limb(v) : limb(v); }
 inline bool word_negative(unsigned long) { return false; }
 inline bool word_negative(long v) { return v < 0; }
+
+// The dispatch table for calls straight into its slots, without the fill
+// check: an unfilled slot holds the stub that fills the table and goes on,
+// and an unfilled threshold reads 0, so "n below the threshold" is false
+// until the table is filled and the caller takes its general path.
+inline const nxn_cpuvec_t& z_kernels() { return __orvek_cpuvec_local; }
 
 // Prints "onx: overflow in nxz type\n" to stderr and aborts.
 [[noreturn]] void z_overflow();

@@ -69,6 +69,71 @@ void store_digits(nxz_ptr x, const unsigned char* digits, size_t m, int base, bo
   z_finish(x, n, neg);
 }
 
+// Digit characters of a base b <= 10 are the bytes '0' .. '0' + b - 1: the
+// high half 3, and adding 16 - b keeps it 3. After the first test no byte
+// exceeds 0x3F, so the addition carries nothing into the next byte. The
+// value of such a byte is its low half.
+constexpr limb byte_ones = 0x0101010101010101ull;
+constexpr limb high_halves = 0xF0 * byte_ones, digit_high = 0x30 * byte_ones;
+
+// Zero when all eight characters in c are digits for the added word `add`
+// = (16 - b) per byte.
+inline limb non_digits(limb c, limb add) {
+  return ((c & high_halves) ^ digit_high) | (((c + add) & high_halves) ^ digit_high);
+}
+
+// Converts the leading whole words of [s, s + len) that hold only digits of
+// base b <= 10, sixteen characters a step while it can; writes their values
+// to out and returns the count of characters taken (a multiple of 8).
+size_t digit_words(unsigned char* out, const unsigned char* s, size_t len, int b) {
+  const limb add = limb(16 - b) * byte_ones, low = 0x0F * byte_ones;
+  size_t i = 0;
+  for (; i + 16 <= len; i += 16) {
+    limb c0, c1;
+    std::memcpy(&c0, s + i, 8);
+    std::memcpy(&c1, s + i + 8, 8);
+    if ((non_digits(c0, add) | non_digits(c1, add)) != 0) break;
+    c0 &= low;
+    c1 &= low;
+    std::memcpy(out + i, &c0, 8);
+    std::memcpy(out + i + 8, &c1, 8);
+  }
+  for (; i + 8 <= len; i += 8) {
+    limb c;
+    std::memcpy(&c, s + i, 8);
+    if (non_digits(c, add) != 0) break;
+    c &= low;
+    std::memcpy(out + i, &c, 8);
+  }
+  return i;
+}
+
+// Writes the digit values of the characters in [s, end) to digits, skipping
+// white space, and returns their count; size_t(-1) for a character that is
+// neither. Digits come first: white space is the rare case, so isspace() is
+// asked only about characters that are not digits of the base. Below base
+// 11 runs of digits are checked and converted a word at a time; a word
+// that holds anything else goes one character at a time.
+size_t scan_digits(unsigned char* digits, const unsigned char* s, const unsigned char* end,
+                   const unsigned char* table, int base) {
+  size_t m = 0;
+  while (s != end) {
+    if (base <= 10) {
+      const size_t k = digit_words(digits + m, s, size_t(end - s), base);
+      m += k;
+      s += k;
+      if (s == end) break;
+    }
+    const unsigned char v = table[*s];
+    if (v < base)
+      digits[m++] = v;
+    else if (!std::isspace(*s))
+      return size_t(-1);
+    ++s;
+  }
+  return m;
+}
+
 }  // namespace
 }  // namespace orvek
 
@@ -155,16 +220,8 @@ int nxz_set_str(nxz_ptr x, const char* str, int base) {
   const size_t rest = std::strlen(reinterpret_cast<const char*>(s));
   Scratch tmp;
   unsigned char* digits = static_cast<unsigned char*>(ORVEK_TMP_BYTES(tmp, rest + 1));
-  size_t m = 0;
-  // Digits first: white space is the rare case, so isspace() is asked only
-  // about characters that are not digits of the base.
-  for (; *s != '\0'; ++s) {
-    const unsigned char v = table[*s];
-    if (v < base)
-      digits[m++] = v;
-    else if (!std::isspace(*s))
-      return -1;
-  }
+  const size_t m = scan_digits(digits, s, s + rest, table, base);
+  if (m == size_t(-1)) return -1;
   store_digits(x, digits, m, base, neg);
   return 0;
 }

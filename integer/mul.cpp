@@ -5,27 +5,19 @@
 
 using namespace orvek;
 
-// w = u * v. With a the factor of more limbs (n) and b the other (k):
+namespace {
+
+// w = u * v for everything the fast path of nxz_mul leaves: a factor of at
+// most two limbs, a result record too small, or one that shares limbs with a
+// factor. a has n limbs, b has k, n >= k >= 1; `neg` is the product's sign.
 //   k <= 2: linear kernels into w, grown to n + k limbs;
 //   k > 2, w too small: w gets a fresh block of n + k limbs (its old
 //     contents are dead, so nothing is copied). An old block that holds a
 //     factor is released after the product, any other one before;
 //   k > 2, w large enough but sharing limbs with a factor: that factor is
 //     copied to scratch first.
-// A number times itself (one limb array) is squared.
-void nxz_mul(nxz_ptr w, nxz_srcptr u, nxz_srcptr v) {
-  nx_size_t us = z_size(u), vs = z_size(v);
-  nx_size_t n = us < 0 ? -us : us, k = vs < 0 ? -vs : vs;
-  if (n == 0 || k == 0) {
-    z_set_size(w, 0);
-    return;
-  }
-  bool neg = (us ^ vs) < 0;
-  nxz_srcptr a = u, b = v;
-  if (n < k) {
-    std::swap(a, b);
-    std::swap(n, k);
-  }
+[[gnu::noinline]] void mul_general(nxz_ptr w, nxz_srcptr a, nx_size_t n, nxz_srcptr b,
+                                   nx_size_t k, bool neg) {
   nx_size_t rn = n + k;
   Scratch tmp;
   limb* wp;
@@ -38,7 +30,7 @@ void nxz_mul(nxz_ptr w, nxz_srcptr u, nxz_srcptr v) {
     ap = a->_nx_d;
     bp = b->_nx_d;
     if (k == 1) {
-      top = nxn_mul_1(wp, ap, n, bp[0]);
+      top = z_kernels().mul_1(wp, ap, n, bp[0]);
       wp[n] = top;
     } else {
       const limb b2[2] = {bp[0], bp[1]};
@@ -89,6 +81,52 @@ void nxz_mul(nxz_ptr w, nxz_srcptr u, nxz_srcptr v) {
   }
   rn -= top == 0;
   z_set_size(w, neg ? -rn : rn);
+}
+
+}  // namespace
+
+// w = u * v; a number times itself (one limb array) is squared.
+//
+// The common case comes first and does only what the result needs: both
+// factors above two limbs, w large enough and apart from them. Its size is
+// stored before the product as if the top limb were nonzero and lowered by
+// one after it when that limb is zero, so that only w lives across the
+// call; below the Toom thresholds the schoolbook kernel is called through
+// its slot directly. Everything else is mul_general's.
+void nxz_mul(nxz_ptr w, nxz_srcptr u, nxz_srcptr v) {
+  const int us = u->_nx_size, vs = v->_nx_size;
+  nx_size_t n = us < 0 ? -nx_size_t(us) : us, k = vs < 0 ? -nx_size_t(vs) : vs;
+  nxz_srcptr a = u, b = v;
+  if (n < k) {
+    std::swap(n, k);
+    std::swap(a, b);
+  }
+  const limb* ap = a->_nx_d;
+  const limb* bp = b->_nx_d;
+  limb* wp = w->_nx_d;
+  const nx_size_t rn = n + k;
+  if (__builtin_expect(k > 2 && rn <= w->_nx_cap && wp != ap && wp != bp, 1)) {
+    const nxn_cpuvec_t& kv = z_kernels();
+    w->_nx_size = (us ^ vs) < 0 ? -int(rn) : int(rn);
+    if (ap == bp && n == k) {
+      if (n < kv.toom2_sqr_cutoff)
+        kv.sqr_basecase(wp, ap, n);
+      else
+        nxn_sqr(wp, ap, n);
+    } else if (n < kv.toom22_mul_cutoff) {
+      kv.mul_basecase(wp, ap, n, bp, k);
+    } else {
+      nxn_mul(wp, ap, n, bp, k);
+    }
+    const int s = w->_nx_size, sign = s >> 31;  // sign: 0 or -1
+    if (w->_nx_d[(s ^ sign) - sign - 1] == 0) w->_nx_size = s - (sign | 1);
+    return;
+  }
+  if (k == 0) {
+    z_set_size(w, 0);
+    return;
+  }
+  mul_general(w, a, n, b, k, (us ^ vs) < 0);
 }
 
 namespace {

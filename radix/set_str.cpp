@@ -43,13 +43,16 @@ inline limb group_value_19(const unsigned char* s) {
   return (hi * 100000000 + mid) * 1000 + lo;
 }
 
+// The mul_1 kernel, taken from its slot once per conversion.
+using Mul1 = decltype(nxn_cpuvec_t::mul_1);
+
 // {rp, rn} = {rp, rn} * m + a; returns the new size. rp has room for rn + 1.
-inline nx_size_t fold(limb* rp, nx_size_t rn, limb m, limb a) {
+inline nx_size_t fold(Mul1 mul_1, limb* rp, nx_size_t rn, limb m, limb a) {
   if (rn == 0) {
     rp[0] = a;
     return a != 0;
   }
-  limb cy = nxn_mul_1(rp, rp, rn, m);
+  limb cy = mul_1(rp, rp, rn, m);
   limb t = rp[0] + a;
   rp[0] = t;
   if (t < a) {
@@ -86,18 +89,20 @@ nx_size_t bc_set_str(limb* rp, const unsigned char* str, size_t len, int base) {
   const nxn_bases_t& bt = nxn_bases[base];
   const size_t dpl = size_t(bt.digits_per_limb);
   const limb lb = bt.limb_base;
+  const Mul1 mul_1 = cpuvec().mul_1;
   nx_size_t rn = 0;
   size_t i = 0;
   if (base == 10) {
-    for (; i + 19 <= len; i += 19) rn = fold(rp, rn, lb, group_value_19(str + i));
+    for (; i + 19 <= len; i += 19) rn = fold(mul_1, rp, rn, lb, group_value_19(str + i));
   } else {
-    for (; i + dpl <= len; i += dpl) rn = fold(rp, rn, lb, group_value(str + i, dpl, limb(base)));
+    for (; i + dpl <= len; i += dpl)
+      rn = fold(mul_1, rp, rn, lb, group_value(str + i, dpl, limb(base)));
   }
   if (i < len) {
     const size_t k = len - i;
     limb m = 1;
     for (size_t j = 0; j < k; ++j) m *= limb(base);
-    rn = fold(rp, rn, m, group_value(str + i, k, limb(base)));
+    rn = fold(mul_1, rp, rn, m, group_value(str + i, k, limb(base)));
   }
   return rn;
 }

@@ -29,7 +29,7 @@ expect_error() {
   if [ $st -eq 1 ] && [[ "$err" == *"$text"* ]]; then ok; else bad "'$expr': status $st, message '$err', want '$text'"; fi
 }
 
-py() { python3 -c "import sys, math; sys.set_int_max_str_digits(0); print($1)"; }
+py() { python3 -c "import sys, math, functools; sys.set_int_max_str_digits(0); print($1)"; }
 
 [ -x "$calc" ] || { echo "no calculator at $calc"; echo "0 passed, 1 failed"; exit 1; }
 
@@ -118,11 +118,143 @@ deep "'2^' * 100000 + '2'" "100000 powers"
 deep "'cmp(' * 20000 + '1' + ',1)' * 20000" "20000 nested calls"
 expect "$(python3 -c "print('(' * 500 + '-' * 400 + '7' + ')' * 500)")" 7
 
+# check EXPR PYTHON: EXPR against the value of the Python expression.
+check() { expect "$1" "$(py "$2")"; }
+
+# Number theory against Python's int, math and pow.
+check 'gcd(2^200*3^50, 6^120)' 'math.gcd(2**200*3**50, 6**120)'
+check 'gcd(-12, 0) + gcd(0, 0)' '12'
+check 'lcm(2^100-1, -(2^60-1))' 'math.lcm(2**100-1, 2**60-1)'
+check 'lcm(0, 5)' '0'
+check 'invert(10^40+1, 2^127-1)' 'pow(10**40+1, -1, 2**127-1)'
+check 'invert(-3, 7)' 'pow(-3, -1, 7)'
+check 'invert(5, -7)' '3'
+check 'powm(3, 10^30, 2^521-1)' 'pow(3, 10**30, 2**521-1)'
+check 'powm(-2, 3, 10)' 'pow(-2, 3, 10)'
+check 'powm(10^20+3, -5, 2^89-1)' 'pow(10**20+3, -5, 2**89-1)'
+check 'powm(3, -2, -7)' '4'
+check 'powm(7, 0, 1)' '0'
+check 'sqrt(10^101)' 'math.isqrt(10**101)'
+check 'sqrt(2^128-1)' 'math.isqrt(2**128-1)'
+check 'sqrt(0)' '0'
+check 'root(10^60-1, 3)' '10**20-1'
+check 'root(-(10^60), 3)' '-10**20'
+check 'root(-28, 3)' '-3'
+check 'root(2^200, 200) + root(5, 1) + root(7, 2^64-1)' '2 + 5 + 1'
+check 'nextprime(2^89-2)' '2**89-1'
+check 'nextprime(2^64)' '2**64+13'
+check 'nextprime(13) + nextprime(-5)' '17 + 2'
+check 'binomial(100, 50)' 'math.comb(100, 50)'
+check 'binomial(-(10^30), 3)' '-math.comb(10**30 + 2, 3)'
+check 'binomial(-5, 3) + binomial(5, 7) + binomial(-1, 10^6)' '-35 + 0 + 1'
+check 'fib(1000)' 'functools.reduce(lambda p, _: (p[1], p[0] + p[1]), range(1000), (0, 1))[0]'
+check 'fib(0) + fib(1) + fib(2)' '0 + 1 + 1'
+check 'gcd(lcm(4, 6), fib(12)) + 3!' '12 + 6'
+
+# isprime: 2 prime, 1 probably prime, 0 composite, for |x|; 3215031751
+# passes the strong base-2 round.
+expect 'isprime(97)' 2
+expect 'isprime(-7)' 2
+expect 'isprime(2^127-1)' 1
+for x in 0 1 561 3215031751 '2^127+1' '(2^61-1)*(2^89-1)'; do expect "isprime($x)" 0; done
+
+# The Jacobi and Kronecker symbols over a grid of small a and b, against
+# their definition through the prime factors of b, in one run each.
+sym() {
+  python3 - "$1" <<'PY'
+import sys
+def legendre(a, p):
+    v = pow(a, (p - 1) // 2, p)
+    return -1 if v == p - 1 else v
+def kron(a, b):
+    if b == 0:
+        return 1 if abs(a) == 1 else 0
+    r = -1 if (b < 0 and a < 0) else 1
+    b = abs(b)
+    p = 2
+    while b > 1:
+        while b % p == 0:
+            b //= p
+            r *= (0 if a % 2 == 0 else 1 if a % 8 in (1, 7) else -1) if p == 2 else legendre(a % p, p)
+        p += 1
+    return r
+grid = [(a, b) for a in range(-9, 10) for b in range(-9, 10) if sys.argv[1] == 'kronecker' or (b > 0 and b % 2)]
+print(' '.join('%s(%d,%d)' % (sys.argv[1], a, b) for a, b in grid))
+print('\n'.join(str(kron(a, b)) for a, b in grid))
+PY
+}
+for f in jacobi kronecker; do
+  out=$(sym $f)
+  read -r -a exprs <<<"$(head -1 <<<"$out")"
+  got=$("$calc" -- "${exprs[@]}" 2>&1)
+  [ ${#exprs[@]} -gt 90 ] && [ "$got" = "$(tail -n +2 <<<"$out")" ] && ok || bad "$f grid of ${#exprs[@]} differs from the definition"
+done
+expect 'jacobi(1001, 9907)' -1
+check 'jacobi(5^77+2, 2^127-1)' '(lambda p, a: -1 if pow(a, (p-1)//2, p) == p-1 else 1)(2**127-1, 5**77+2)'
+
+# Their errors, at the argument that causes them.
+expect_error 'invert(6, 9)' 'no inverse of 6 modulo 9 at position 8'
+expect_error 'invert(3, 0)' 'division by zero at position 11'
+expect_error 'invert(2^200, 2^300+2)' 'no inverse of a number of about 61 digits modulo'
+expect_error 'powm(2, -1, 4)' 'no inverse of 2 modulo 4 at position 6'
+expect_error 'powm(2, 3, 0)' 'division by zero at position 12'
+expect_error 'jacobi(2, 4)' 'jacobi(a, b) needs an odd positive b at position 11'
+expect_error 'jacobi(2, -3)' 'needs an odd positive b'
+expect_error 'sqrt(-1)' 'square root of a negative number at position 6'
+expect_error 'root(-8, 2)' 'even root of a negative number at position 6'
+expect_error 'root(8, 0)' 'argument out of range (1 to 18446744073709551615) at position 9'
+expect_error 'root(8, 2^64)' 'argument out of range (1 to'
+expect_error 'binomial(5, -1)' 'argument out of range (0 to 18446744073709551615) at position 13'
+expect_error 'fib(-1)' 'argument out of range (0 to'
+expect_error 'random(-1)' 'argument out of range (0 to'
+expect_error 'fib(2^40)' 'result too large'
+expect_error 'random(2^40)' 'result too large'
+expect_error 'binomial(10^9, 10^8)' 'result too large: about 1.4e+08 decimal digits'
+expect_error 'binomial(-(10^9), 10^8)' 'result too large'
+expect_error 'fib(10^8)' 'above the limit'
+# C(n, k) k = C(n-1, k-1) n at 3 million digits, under the default limit
+# (an estimate of k log2 n bits would refuse it).
+expect 'binomial(10^7, 5*10^6)*(5*10^6) - binomial(10^7-1, 5*10^6-1)*10^7' 0
+check 'binomial(3000, 1400)' 'math.comb(3000, 1400)'
+check 'binomial(10^400, 3)' 'math.comb(10**400, 3)'
+check 'binomial(-(10^400), 2)' 'math.comb(10**400 + 1, 2)'
+expect_error 'binomial(10^400, 10^9)' 'result too large'
+
+# random(bits): the same seed gives the same numbers, one state serves the
+# whole run (arguments and then lines), and the clock seeds it otherwise.
+r1=$("$calc" --seed 42 'random(200)' 'random(200)')
+r2=$("$calc" --seed=42 'random(200)' 'random(200)')
+r3=$(printf 'random(200)\nrandom(200)\n' | "$calc" --seed 42)
+r4=$("$calc" --seed 43 'random(200)' 'random(200)')
+[ -n "$r1" ] && [ "$r1" = "$r2" ] && [ "$r1" = "$r3" ] && ok || bad "--seed 42 not reproducible: '$r1' '$r2' '$r3'"
+[ "$(head -1 <<<"$r1")" != "$(tail -1 <<<"$r1")" ] && [ "$r1" != "$r4" ] && ok || bad "random repeats: '$r1' '$r4'"
+[ "$("$calc" 'random(128)')" != "$("$calc" 'random(128)')" ] && ok || bad "unseeded runs gave the same number"
+got=$("$calc" --seed 7 $(printf 'random(8)%.0s ' {1..400}) | python3 -c "
+import sys; v = [int(l) for l in sys.stdin]
+print(len(v) == 400 and min(v) >= 0 and max(v) <= 255 and max(v) > 240 and min(v) < 15 and len(set(v)) > 150)")
+[ "$got" = True ] && ok || bad "random(8) out of range or far from uniform"
+expect 'random(0)' 0 --seed 1
+"$calc" --seed x 1 >/dev/null 2>&1; [ $? -eq 1 ] && ok || bad "--seed x accepted"
+"$calc" --seed 18446744073709551616 1 >/dev/null 2>&1; [ $? -eq 1 ] && ok || bad "--seed 2^64 accepted"
+
+# --format: results through onx_printf; the format wins over --base.
+expect 255 0xff --format '%#Zx'
+expect -42 '[       -42]' --format '[%10Zd]'
+expect '2^70' "$(py "'%o' % 2**70")" --format '%Zo'
+expect 255 '100% FF' --format '100%% %ZX' --base 2
+expect '-(10^30)' "$(py "'%+040d' % -10**30")" --format '%+040Zd'
+for f in '%Zd %Zd' '%d' '%Zq' '%*Zd' '%.*Zd' 'abc' '%' '%Z' '%lZd' '%Zd%s'; do
+  err=$("$calc" --format "$f" 1 2>&1 >/dev/null)
+  st=$?
+  [ $st -eq 1 ] && [ "$err" = "orvek-calc: bad format '$f' (one %Z directive, e.g. %#Zx)" ] && ok || bad "--format '$f': status $st, '$err'"
+done
+
 "$calc" --base 99 1 >/dev/null 2>&1; [ $? -eq 1 ] && ok || bad "--base 99 accepted"
 "$calc" --bogus 1 >/dev/null 2>&1; [ $? -eq 1 ] && ok || bad "--bogus accepted"
 "$calc" --max-digits x 1 >/dev/null 2>&1; [ $? -eq 1 ] && ok || bad "--max-digits x accepted"
 help=$("$calc" --help)
 [[ "$help" == *"toward minus infinity"* && "$help" == *"sign of b"* ]] && ok || bad "--help does not say how / and % round"
+[[ "$help" == *"2 if |x| is prime, 1 if probably prime, 0 if composite"* && "$help" == *"wins over --base"* ]] && ok || bad "--help does not explain isprime or --format"
 err=$("$calc" --time '3^1000' 2>&1 >/dev/null)
 [[ "$err" == time:* ]] && ok || bad "--time printed '$err'"
 

@@ -76,14 +76,13 @@ TEST(Factorial, AgainstPython) {
   std::vector<Check> checks;
   std::vector<unsigned long> ns;
   for (unsigned long n = 0; n <= 120; ++n) ns.push_back(n);
-  for (unsigned long n : {399ul, 400ul, 401ul, 799ul, 800ul, 801ul, 802ul, 1000ul, 1023ul, 4097ul,
-                          10000ul, 100000ul})
+  for (unsigned long n : {399ul, 400ul, 401ul, 799ul, 800ul, 801ul, 802ul, 1000ul, 1023ul, 1599ul,
+                          1600ul, 1601ul, 4097ul, 10000ul, 100000ul})
     ns.push_back(n);
   for (unsigned long n : ns) {
     checks.push_back({"fac " + std::to_string(n), [n] { return hex1(nxz_fac_ui, n); }});
     checks.push_back({"2fac " + std::to_string(n), [n] { return hex1(nxz_2fac_ui, n); }});
     for (unsigned flag : {0u, 1u}) {
-      if (flag && n % 2 == 0) continue;
       checks.push_back({"oddfac " + std::to_string(n) + " " + std::to_string(flag), [n, flag] {
                           Z r;
                           nxz_oddfac_1(r, n, flag);
@@ -166,7 +165,13 @@ TEST(Binomial, AgainstPython) {
   } scases[] = {{"-0x5", 3},  {"-0x1", 0},  {"-0x1", 1},  {"-0x1", 2},  {"-0x1", 7},
                 {"0x5", 0},   {"0x0", 0},   {"0x0", 3},   {"-0x64", 30}, {"0x123456789abcdef0123", 0},
                 {"0x123456789abcdef0123", 1}, {"0x123456789abcdef0123", 5},
-                {"-0x123456789abcdef0123", 40}, {"0x10000000000000000", 64}};
+                {"-0x123456789abcdef0123", 40}, {"0x10000000000000000", 64},
+                // n - k below k: counted by n - k
+                {"0x10000000000000000", 0xfffffffffffffffful},
+                {"0x10000000000000001", 0xfffffffffffffffful},
+                {"0x10000000000000005", 0xfffffffffffffffful},
+                {"0x10000000000000000", 0xfffffffffffffff0ul},
+                {"-0x10000000000000000", 3}, {"0x1000000000000000000000000", 101}};
   for (auto c : scases) {
     checks.push_back({"bin " + std::string(c.n) + " " + std::to_string(c.k), [c] {
                         Z r, n(c.n);
@@ -182,6 +187,67 @@ TEST(Binomial, AgainstPython) {
   Z r;
   nxz_bin_uiui(r, 67, 33);
   EXPECT_EQ(nxz_get_ui(r), 14226520737620288370u);
+}
+
+// Each method of nxz_bin_uiui on both sides of the switches that choose it
+// and of the limits inside it, with the counting hooks watching the scratch
+// and record growth: k <= 25 products over k! (one limb while the factors
+// fit), k <= 70 halves (the second half from the one-limb table while
+// n - k/2 <= 67, halves again above 51), prime exponents for k >= 512 and
+// k > n/16, and the chunked 2-adic division everywhere else (its numerator
+// room changes at n = 832; a few cases run many 20-limb rounds or take the
+// room from the heap).
+TEST(Binomial, EachMethodAroundItsSwitchPoints) {
+  MemoryCheck mem;
+  std::vector<Check> checks;
+  struct NK {
+    unsigned long n, k;
+  } cases[] = {
+      // small k: one limb against a vector, k = 25 against the halves at 26
+      {68, 8},        {68, 9},        {68, 20},       {68, 25},       {1ul << 40, 25},
+      {~0ul, 25},     {~0ul, 26},     {1000, 24},     {1000, 25},     {1000, 26},
+      // halves: second half from the table up to n - h = 67, then computed
+      {68, 26},       {68, 34},       {80, 26},       {81, 26},       {93, 26},
+      {94, 26},       {102, 51},      {103, 51},      {104, 52},      {135, 52},
+      {136, 52},      {139, 69},      {140, 70},      {141, 70},      {1ul << 33, 51},
+      {1ul << 33, 52}, {~0ul, 70},    {~0ul - 7, 61},
+      // halves against the 2-adic method at 70 / 71
+      {142, 71},      {100000, 70},   {100000, 71},   {~0ul, 71},
+      // prime exponents from k = 512 while k > n / 16
+      {1023, 511},    {1024, 511},    {1024, 512},    {8191, 512},    {8192, 512},
+      {8193, 512},    {16001, 1000},  {16015, 1000},  {16016, 1000},  {2000, 1000},
+      {1521, 512} /* n - k = 1009 prime */, {1000000, 62500}, {1000000, 62501},
+      // 2-adic division: numerator room at n = 832, many rounds, huge n
+      {831, 200},     {832, 200},     {833, 200},     {831, 415},     {832, 416},
+      {1000, 400},    {100000, 1000}, {10000000, 5000}, {1ul << 40, 300}, {~0ul, 511},
+      {~0ul - 1, 400}, {12345678901ul, 150},
+  };
+  for (auto c : cases)
+    checks.push_back({"bin " + std::to_string(c.n) + " " + std::to_string(c.k), [c] {
+                        Z r;
+                        nxz_bin_uiui(r, c.n, c.k);
+                        EXPECT_TRUE(well_formed(r));
+                        Z s;  // the symmetric argument reaches the same method
+                        nxz_bin_uiui(s, c.n, c.n - c.k);
+                        EXPECT_EQ(hex_of(s), hex_of(r)) << "C(n, n - k)";
+                        return hex_of(r);
+                      }});
+  run_checks(checks);
+}
+
+// Table answers, the one-limb small-k product and the single-limb odd
+// factorials need no memory beyond a record that has a limb.
+TEST(Binomial, SmallArgumentsDoNotAllocate) {
+  Z r("0x1234");
+  MemoryCheck mem;
+  for (unsigned long n : {0ul, 1ul, 20ul, 67ul})
+    for (unsigned long k = 0; k <= n; ++k) nxz_bin_uiui(r, n, k);
+  nxz_bin_uiui(r, 1000, 6);
+  nxz_bin_uiui(r, 0xffffffff, 2);
+  nxz_oddfac_1(r, 25, 0);
+  nxz_oddfac_1(r, 33, 1);
+  nxz_fib_ui(r, 93);
+  EXPECT_EQ(mem.allocations(), 0u);
 }
 
 TEST(Fibonacci, AgainstPython) {

@@ -156,6 +156,26 @@ TEST(CppInteger, OperatorsAgainstPython) {
     run(x, ~u128(0));
     run(x, i128(-1) << 100);
 #endif
+    // Every built-in type at 0, -1 (its all-ones value when unsigned), its
+    // minimum and its maximum.
+    auto edges = [&](auto zero) {
+      using T = decltype(zero);
+      for (T v : {T(0), T(-1), std::numeric_limits<T>::min(), std::numeric_limits<T>::max()}) run(x, v);
+    };
+    edges((signed char)0);
+    edges((unsigned char)0);
+    edges(short(0));
+    edges((unsigned short)0);
+    edges(0);
+    edges(0u);
+    edges(0l);
+    edges(0ul);
+    edges(0ll);
+    edges(0ull);
+#ifdef __SIZEOF_INT128__
+    edges(i128(0));
+    edges(u128(0));
+#endif
     for (const auto& y : zs) run(x, y);
   }
   auto lines = python(R"(
