@@ -23,7 +23,10 @@
 // products modulo B^k - 1: the reduced numbers are known to fit m limbs
 // (m from the sizes of the inputs and entries), so a wrap-around product of
 // about m limbs gives them exactly, at about half the cost of the full
-// products.
+// products. The approximate matrix is a prefix of the exact one: it stops
+// somewhat early (by up to a bit per limb dropped in its truncating steps
+// and a limb or so per level of its recursion), never late, and the single
+// steps that follow in nxn_hgcd make up the difference on the full pair.
 //
 // Scratch. nxn_hgcd_itch(n) is 20 ceil(n/4) + 22 k + (threshold), k the bit
 // length of (n - 1)/(threshold - 1), the depth of the recursion: each level
