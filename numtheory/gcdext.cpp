@@ -111,8 +111,10 @@ void nxn_gcdext_hook(void* p, const limb* gp, nx_size_t gn, const limb* qp, nx_s
     c = qp[0] == 1 ? nxn_add_n(target, target, other, un) : nxn_addmul_1(target, other, un, qp[0]);
   } else {
     // target += q other; target is zero above un.
+    // The product's top limb may be zero; unstripped, pn could reach the
+    // row's last limb and the carry store below would land past it.
     mul_any(ctx->tp, other, on, qp, qn);
-    nx_size_t pn = on + qn;
+    nx_size_t pn = strip(ctx->tp, on + qn);
     if (pn >= un) {
       c = nxn_add(target, ctx->tp, pn, target, un);
       un = pn;

@@ -55,6 +55,10 @@ TEST(Gcdext, AgainstPythonLehmerSizes) {
   auto all = sized_pairs(rng, {1, 2, 3, 5, 30, 120});
   all.push_back({{12}, {12}, "equal-limb"});
   all.push_back({{7, 7}, {1, 1}, "multiple"});
+  // U mod V = 0x3ffff leaves V's top limb over a zero one, and the first
+  // quotient has two limbs: its product with the cofactor row must be
+  // stripped before the carry is stored.
+  all.push_back({{~limb(0), ~limb(0), ~limb(0), ~limb(0)}, {256, limb(1) << 63}, "short-remainder"});
   check_gcdexts(all);
 }
 
