@@ -171,6 +171,18 @@ for line in sys.stdin:
   u.set({1ul << 63, ~0ul}, 1, false);
   nxf_ceil(r, u);
   EXPECT_EQ(text_of(r), "1 2 1");
+  // More integer limbs than r keeps: the result is truncated, never moved up
+  // by one at its lowest kept limb (7 B^3 + 1/B in a 2-limb r).
+  // The expected value is trunc's.
+  F big(5), small(2), cut(2);
+  for (bool neg : {false, true}) {
+    big.set({1, 0, 0, 0, 7}, 4, neg);
+    nxf_trunc(cut, big);
+    nxf_ceil(small, big);
+    EXPECT_EQ(text_of(small), text_of(cut));
+    nxf_floor(small, big);
+    EXPECT_EQ(text_of(small), text_of(cut));
+  }
 }
 
 TEST(FloatIntegers, MachineWords) {
