@@ -30,9 +30,42 @@ int digit_value(char c) {
   return c - 'A' + 10;
 }
 
-// Rounds the n digits at d (value 0.d * base^E) to k = p + E digits, in
-// place; returns the new digit count (0 for zero, which also sets E = 0).
-long round_fixed(char* d, long n, long p, nx_expo_t& E, int base) {
+// True when the n digits at d, 0.d * b^E, stand for more than |f|: the
+// string conversion rounded its last digit up.
+bool digits_above(const char* d, long n, nx_expo_t E, int b, nxf_srcptr f) {
+  char* text = static_cast<char*>(allocate(size_t(n) + 1));
+  std::memcpy(text, d, size_t(n));
+  text[n] = '\0';
+  nxq_t shown, exact;
+  nxq_init(shown);
+  nxq_init(exact);
+  nxz_set_str(&shown->_nx_numer, text, b);
+  release(text, size_t(n) + 1);
+  nxz_t scale;
+  nxz_init(scale);
+  const long shift = long(E) - n;
+  nxz_ui_pow_ui(scale, static_cast<unsigned long>(b), static_cast<unsigned long>(shift < 0 ? -shift : shift));
+  if (shift >= 0)
+    nxz_mul(&shown->_nx_numer, &shown->_nx_numer, scale);
+  else
+    nxq_set_den(shown, scale);
+  nxq_canonicalize(shown);
+  nxq_set_f(exact, f);
+  nxq_abs(exact, exact);
+  const bool above = nxq_cmp(shown, exact) > 0;
+  nxz_clear(scale);
+  nxq_clear(shown);
+  nxq_clear(exact);
+  return above;
+}
+
+// Rounds the n digits at d (value 0.d * base^E, the last one already rounded
+// from f's value) to k = p + E digits, in place; returns the new digit count
+// (0 for zero, which also sets E = 0). A lone half digit at k in an even
+// base may be the string conversion's round-up of a value below the half
+// (0.34575 from 0.3457499...): the exact value decides, so that rounding
+// happens once.
+long round_fixed(char* d, long n, long p, nx_expo_t& E, int base, nxf_srcptr f) {
   const int b = base < 0 ? -base : base;
   const long k = p + E;
   if (k < 0) {
@@ -40,7 +73,9 @@ long round_fixed(char* d, long n, long p, nx_expo_t& E, int base) {
     return 0;
   }
   if (k >= n) return n;
-  if (digit_value(d[k]) < (b + 1) / 2) {
+  const bool half_below = b % 2 == 0 && n == k + 1 && digit_value(d[k]) == b / 2 &&
+                          digits_above(d, n, E, b, f);
+  if (digit_value(d[k]) < (b + 1) / 2 || half_below) {
     n = k;
     while (n > 0 && d[n - 1] == '0') --n;
     if (n == 0) E = 0;
@@ -110,7 +145,7 @@ int onx_doprnt_nxf2(const onx_print_funs_t* funs, void* state, const onx_print_p
   int style = p->style;
   if (style == STYLE_GENERAL)
     style = (E < -3 || E > (prec > 1 ? prec : 1)) ? STYLE_SCIENTIFIC : STYLE_FIXED;
-  if (p->style == STYLE_FIXED) n = round_fixed(d, n, prec, E, p->base);
+  if (p->style == STYLE_FIXED) n = round_fixed(d, n, prec, E, p->base, f);
 
   // Pieces.
   long int_digits, intzeros, frac, fraczeros = 0;

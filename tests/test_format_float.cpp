@@ -85,6 +85,10 @@ TEST(FormatFloat, FlagRules) {
       {"%0-8.0Ff|", 3, "3       |"},
       // A "." without digits leaves the precision unset: every digit shows.
       {"%.Ff", 2.5, "2.5"},         {"%.Fe", 1.5, "1.5e+00"},
+      // Fixed style rounds once, from the value: digits that the string
+      // conversion rounded up to a lone half do not round up again.
+      {"%.0Ff", 0x1.ff80de39e2bccp-2, "0"}, {"%.4Ff", -0x1.620c47d96a86bp-2, "-0.3457"},
+      {"%.0Ff", 0.5, "1"},          {"%.1Ff", 0.25, "0.3"},
   };
   for (const Case& c : cases) {
     FS f(c.value);
