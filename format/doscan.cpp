@@ -212,6 +212,7 @@ int read_number(Source src, int type, int dir_base, int width, void* dest) {
     }
     text.push(c);
     first_part = false;
+    seen_digit = false;  // the exponent or denominator needs digits of its own
     if (!advance()) break;
   }
   if (!seen_digit) valid = false;

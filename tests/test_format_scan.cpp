@@ -83,6 +83,25 @@ TEST(FormatScan, PositionAfterANumber) {
   EXPECT_EQ(onx_sscanf("1 2", "%*Zd%Zd", b.get()), 1);
   EXPECT_EQ(dec(b), "2");
   EXPECT_EQ(onx_sscanf("1 x", "%*Zd %Zd", b.get()), 0);
+  // A width that ends just after a float's exponent letter or a rational's
+  // "/" leaves no number: nothing assigned, the value untouched.
+  nxq_t q;
+  nxf_t f;
+  nxq_init(q);
+  nxf_init(f);
+  nxq_set_si(q, 7, 1);
+  nxf_set_si(f, 7);
+  EXPECT_EQ(onx_sscanf("5/3", "%2Qd", q), 0);
+  EXPECT_EQ(onx_sscanf("12e5", "%3Ff", f), 0);
+  EXPECT_EQ(onx_sscanf("12e+5", "%4Fe", f), 0);
+  EXPECT_EQ(nxq_cmp_si(q, 7, 1), 0);
+  EXPECT_EQ(nxf_cmp_si(f, 7), 0);
+  EXPECT_EQ(onx_sscanf("5/3", "%3Qd", q), 1);
+  EXPECT_EQ(onx_sscanf("12e5", "%4Ff", f), 1);
+  EXPECT_EQ(nxq_cmp_si(q, 5, 3), 0);
+  EXPECT_EQ(nxf_cmp_si(f, 1200000), 0);
+  nxq_clear(q);
+  nxf_clear(f);
 }
 
 TEST(FormatScan, ReturnValueRules) {
