@@ -22,23 +22,6 @@ std::string get_str(nxz_srcptr x, int base) {
   return r;
 }
 
-// A temporary stream holding `bytes`, positioned at the start.
-FILE* stream_of(const std::string& bytes) {
-  FILE* f = std::tmpfile();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::rewind(f);
-  return f;
-}
-
-std::string contents(FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string s;
-  int c;
-  while ((c = std::fgetc(f)) != EOF) s += char(c);
-  return s;
-}
-
 std::string hex_bytes(const std::string& b) {
   static const char* h = "0123456789abcdef";
   std::string s;

@@ -510,12 +510,6 @@ TEST(Rational, Doubles) {
 }
 
 namespace {
-FILE* stream_of(const std::string& bytes) {
-  FILE* f = std::tmpfile();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::rewind(f);
-  return f;
-}
 // The parts as stored, which need not be canonical: "n" or "n/d".
 std::string parts(nxq_srcptr x) {
   char* a = nxz_get_str(nullptr, 10, &x->_nx_numer);
@@ -524,14 +518,6 @@ std::string parts(nxq_srcptr x) {
   orvek::release(a, std::strlen(a) + 1);
   orvek::release(b, std::strlen(b) + 1);
   return r;
-}
-std::string contents(FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string s;
-  int c;
-  while ((c = std::fgetc(f)) != EOF) s += char(c);
-  return s;
 }
 }  // namespace
 

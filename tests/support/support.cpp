@@ -214,4 +214,20 @@ ChildResult run_in_child(const std::function<void()>& fn) {
   return r;
 }
 
+FILE* stream_of(const std::string& bytes) {
+  FILE* f = std::tmpfile();
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::rewind(f);
+  return f;
+}
+
+std::string contents(FILE* f) {
+  std::fflush(f);
+  std::rewind(f);
+  std::string s;
+  int c;
+  while ((c = std::fgetc(f)) != EOF) s += char(c);
+  return s;
+}
+
 }  // namespace orvek::test

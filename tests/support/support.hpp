@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +66,11 @@ class MemoryCheck {
   std::vector<size_t> alloc_sizes() const;  // in call order
   std::vector<size_t> free_sizes() const;   // in call order
 };
+
+// A temporary stream holding `bytes`, positioned at the start (the caller
+// closes it), and everything a stream holds, read from its start.
+FILE* stream_of(const std::string& bytes);
+std::string contents(FILE* f);
 
 // Runs fn in a forked child; returns what happened. stderr of the child is
 // captured, stdout too.
