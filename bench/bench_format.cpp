@@ -7,19 +7,14 @@
 
 #include "orvek.h"
 
+#include "cycles.hpp"
+
 #include <string>
 #include <vector>
 
 namespace {
 
-// `digits` decimal digits of a fixed pattern that repeats only every 10^4
-// digits, leading digit nonzero.
-std::string decimal_text(size_t digits) {
-  std::string s(digits, '0');
-  for (size_t i = 0; i < digits; ++i) s[i] = char('0' + (i * i + 7 * i + 3) % 10);
-  s[0] = '8';
-  return s;
-}
+using orvek::bench::decimal_text;
 
 void BM_GetStr(benchmark::State& state) {
   const size_t digits = size_t(state.range(0));

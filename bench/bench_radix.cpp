@@ -5,25 +5,15 @@
 
 #include "orvek.h"
 
+#include "cycles.hpp"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A fixed pseudo-random decimal string of `digits` digits, leading digit nonzero.
-std::string decimal_text(size_t digits) {
-  std::string s(digits, '0');
-  uint64_t x = 0x9E3779B97F4A7C15ull ^ digits;
-  for (auto& c : s) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    c = char('0' + x % 10);
-  }
-  if (s[0] == '0') s[0] = '7';
-  return s;
-}
+using orvek::bench::decimal_text;
 
 void BM_IntegerToDecimal(benchmark::State& state) {
   const size_t digits = size_t(state.range(0));

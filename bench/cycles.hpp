@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orvek::bench {
@@ -73,6 +74,21 @@ inline void fill_integer(nxz_ptr z, nx_size_t n, uint64_t seed) {
   }
   p[n - 1] |= 1;
   nxz_limbs_finish(z, n);
+}
+
+// A fixed pseudo-random decimal string of `digits` digits, leading digit
+// nonzero, the same in every benchmark that reads or writes text.
+inline std::string decimal_text(size_t digits) {
+  std::string s(digits, '0');
+  uint64_t x = 0x9E3779B97F4A7C15ull ^ digits;
+  for (auto& c : s) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    c = char('0' + x % 10);
+  }
+  if (s[0] == '0') s[0] = '7';
+  return s;
 }
 
 }  // namespace orvek::bench
