@@ -54,10 +54,10 @@ void nxq_inits(nxq_ptr x, ...) {
   va_end(ap);
 }
 
+// Each part is released as an integer record is: only when it owns limbs.
 void nxq_clear(nxq_ptr x) {
-  nxz_ptr n = q_num(x), d = q_den(x);
-  if (n->_nx_cap != 0) release(n->_nx_d, size_t(n->_nx_cap) * sizeof(limb));
-  if (d->_nx_cap != 0) release(d->_nx_d, size_t(d->_nx_cap) * sizeof(limb));
+  nxz_clear(q_num(x));
+  nxz_clear(q_den(x));
 }
 
 void nxq_clears(nxq_ptr x, ...) {
